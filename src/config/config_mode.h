@@ -1,0 +1,9 @@
+#pragma once
+#include "startup/app.h"
+
+namespace quorvels {
+
+// /c: loads the configuration dialog quorvelsCfg.
+void LoadConfigDialog(App& app);
+
+}  // namespace quorvels

@@ -1,0 +1,79 @@
+#include "platform/sim/sim_event_loop.h"
+
+#include "startup/numbers.h"
+
+namespace quorvels::sim {
+
+int64_t SimEventLoop::Now64() {
+  const int32_t tick = clock_.TickCount();
+  if (!started_) {
+    started_ = true;
+    now64_ = tick;
+  } else {
+    now64_ += TickDiff(tick, last_tick_);
+  }
+  last_tick_ = tick;
+  return now64_;
+}
+
+void SimEventLoop::At(int32_t tick, std::function<void()> task) {
+  const int64_t now = Now64();
+  scheduled_.emplace(now + TickDiff(tick, static_cast<int32_t>(now)), std::move(task));
+}
+
+void SimEventLoop::MoveDueToPosted() {
+  const int64_t now = Now64();
+  while (!scheduled_.empty() && scheduled_.begin()->first <= now) {
+    posted_.push_back(std::move(scheduled_.begin()->second));
+    scheduled_.erase(scheduled_.begin());
+  }
+}
+
+void SimEventLoop::ProcessPending() {
+  ++process_count_;
+  MoveDueToPosted();
+  // Only what is pending now: an event posted by a handler waits for the next pump.
+  std::size_t pending = posted_.size();
+  while (pending-- > 0 && !posted_.empty()) {
+    auto task = std::move(posted_.front());
+    posted_.pop_front();
+    task();
+  }
+}
+
+void SimEventLoop::AdvanceTo(int32_t tick) {
+  const int64_t now = Now64();
+  const int64_t target = now + TickDiff(tick, static_cast<int32_t>(now));
+  if (time_limit_hit_ || target > time_limit_) {
+    time_limit_hit_ = true;
+    throw SimStall("sim: waited beyond the test's time limit");
+  }
+  if (TickDiff(tick, clock_.TickCount()) > 0) clock_.Set(tick);
+}
+
+void SimEventLoop::WaitUntil(int32_t deadline_tick) {
+  ++wait_count_;
+  MoveDueToPosted();
+  if (posted_.empty() && TickDiff(deadline_tick, clock_.TickCount()) > 0) {
+    const int64_t now = Now64();
+    const int64_t deadline_key = now + TickDiff(deadline_tick, static_cast<int32_t>(now));
+    if (!scheduled_.empty() && scheduled_.begin()->first <= deadline_key) {
+      AdvanceTo(static_cast<int32_t>(scheduled_.begin()->first));
+    } else {
+      AdvanceTo(deadline_tick);
+    }
+  }
+  ProcessPending();
+}
+
+void SimEventLoop::WaitForEvents() {
+  ++wait_count_;
+  MoveDueToPosted();
+  if (posted_.empty()) {
+    if (scheduled_.empty()) throw SimStall("sim: waiting for an event that nothing scheduled");
+    AdvanceTo(static_cast<int32_t>(scheduled_.begin()->first));
+  }
+  ProcessPending();
+}
+
+}  // namespace quorvels::sim

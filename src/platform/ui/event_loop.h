@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace quorvels {
+
+// The one thread's event pump. Every wait in the program blocks here; nothing spins on the
+// clock.
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Processes every pending event, then returns.
+  virtual void ProcessPending() = 0;
+  // Blocks until an event arrives or the tick count reaches the deadline (compared as a
+  // signed 32-bit difference), processing what arrives; returns at once when the deadline has
+  // passed.
+  virtual void WaitUntil(int32_t deadline_tick) = 0;
+  // Blocks until at least one event has been processed.
+  virtual void WaitForEvents() = 0;
+  // Queues a call to run as a pending event (after what is already queued).
+  virtual void Post(std::function<void()> task) = 0;
+};
+
+}  // namespace quorvels

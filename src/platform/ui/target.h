@@ -1,0 +1,25 @@
+#pragma once
+// A window with a persistent drawing image, measured in pixels: what the renderer draws on.
+#include "platform/raster/color.h"
+#include "platform/raster/image.h"
+#include "platform/ui/types.h"
+
+namespace quorvels {
+
+class Target {
+ public:
+  virtual ~Target() = default;
+  virtual WindowHandle hwnd() const = 0;
+  virtual double ScaleWidth() const = 0;   // inner width in pixels
+  virtual double ScaleHeight() const = 0;  // inner height in pixels
+  // The persistent image; drawing on it changes what Refresh and later repaints show.
+  virtual Image& hdc() = 0;
+  virtual void SetBackColor(ColorRef color) = 0;
+  virtual ColorRef BackColor() const = 0;
+  // Clears the persistent image to the background colour.
+  virtual void Cls() = 0;
+  // Shows the part of the persistent image that changed since the last Refresh.
+  virtual void Refresh() = 0;
+};
+
+}  // namespace quorvels

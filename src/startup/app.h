@@ -1,0 +1,24 @@
+#pragma once
+// The process: its platform, its settings store, its loaded windows, the shared settings and
+// the command line's argument text.
+#include <string>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/platform.h"
+#include "startup/settings.h"
+#include "store/settings_store.h"
+
+namespace quorvels {
+
+struct App {
+  App(Platform& platform_in, SettingsStore& store_in, std::string argument_text_in = {})
+      : platform(platform_in), store(store_in), argument_text(std::move(argument_text_in)) {}
+
+  Platform& platform;
+  SettingsStore& store;
+  std::string argument_text;  // after the program's name, from its first non-blank character
+  Settings settings;
+  Forms forms;
+};
+
+}  // namespace quorvels

@@ -1,0 +1,42 @@
+#include "app/snapshot_mode.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/png_file.h"
+#include "app/snapshot_options.h"
+#include "app/snapshot_renderer.h"
+#include "app/snapshot_store.h"
+
+namespace quorvels {
+
+int RunSnapshotMode(std::span<const std::string_view> args) {
+  auto parsed = ParseSnapshotOptions(args);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    std::cerr << "quorvels: " << *error << "\n";
+    return 2;
+  }
+  const auto& options = std::get<SnapshotOptions>(parsed);
+  SnapshotRequest request{options.width, options.height, options.passes, 0};
+  request.seed = options.seed ? *options.seed : std::random_device{}();
+
+  Image image;
+  try {
+    std::unique_ptr<SettingsStore> store = OpenSnapshotStore();
+    image = RenderSnapshot(request, *store);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvels: snapshot failed: " << e.what() << "\n";
+    return 1;
+  }
+  try {
+    WritePngFile(image, options.file);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvels: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace quorvels

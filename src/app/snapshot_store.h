@@ -1,0 +1,11 @@
+#pragma once
+#include <memory>
+
+#include "store/settings_store.h"
+
+namespace quorvels {
+
+// The settings store a snapshot draws with: the user's own.
+std::unique_ptr<SettingsStore> OpenSnapshotStore();
+
+}  // namespace quorvels

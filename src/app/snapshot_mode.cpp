@@ -25,7 +25,7 @@ int RunSnapshotMode(std::span<const std::string_view> args) {
   Image image;
   try {
     std::unique_ptr<SettingsStore> store = OpenSnapshotStore();
-    image = RenderSnapshot(request, *store);
+    image = RenderSnapshot(request, *store).image;
   } catch (const std::exception& e) {
     std::cerr << "quorvels: snapshot failed: " << e.what() << "\n";
     return 1;

@@ -23,7 +23,7 @@ ColorRef RandomColor(RandomSource& random) {
 
 }  // namespace
 
-Image RenderSnapshot(const SnapshotRequest& request, SettingsStore& store) {
+SnapshotResult RenderSnapshot(const SnapshotRequest& request, SettingsStore& store) {
   sim::SimPlatform sim;
   // The renderer reseeds from the clock as it starts; a fixed seed makes that a restart of the
   // same sequence, so the picture depends on the seed alone (the sim clock is virtual too).
@@ -46,7 +46,7 @@ Image RenderSnapshot(const SnapshotRequest& request, SettingsStore& store) {
     throw std::runtime_error("the renderer stopped after " + std::to_string(target.StepsDrawn()) +
                              " of " + std::to_string(target.StepsWanted()) + " steps");
   }
-  return target.image();
+  return {target.image(), target.StepsDrawn()};
 }
 
 }  // namespace quorvels

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "store/memory_store.h"
 #include "startup/settings.h"
+#include "store/memory_store.h"
 
 namespace quorvels {
 namespace {

@@ -1,0 +1,108 @@
+#include "platform/qt/qt_clipboard.h"
+
+#include <xcb/xcb.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/clipboard_server_launch.h"
+#include "app/png_writer.h"
+
+namespace quorvels {
+namespace {
+
+constexpr std::chrono::milliseconds kServerStartTimeout{2000};
+
+xcb_connection_t* XcbConnection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t SelectionOwner(xcb_connection_t* c, const char* selection) {
+  const xcb_atom_t atom = Atom(c, selection);
+  if (atom == XCB_ATOM_NONE) return XCB_NONE;
+  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr), &std::free);
+  return reply ? reply->owner : XCB_NONE;
+}
+
+QImage ToQImage(const Image& image) {
+  QImage out(image.width(), image.height(), QImage::Format_RGB32);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    const Pixel* from = image.Row(y);
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    // RGB32 wants the unused byte at 0xFF.
+    for (int32_t x = 0; x < image.width(); ++x) to[x] = 0xFF000000u | from[x];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool QtClipboard::HasBitmap() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data) return false;
+  if (data->hasImage()) return true;
+  for (const QString& format : data->formats()) {
+    if (format.startsWith(QLatin1String("image/"))) return true;
+  }
+  return false;
+}
+
+void QtClipboard::Empty() {
+  copied_.reset();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->ownsClipboard()) {
+    clipboard->clear(QClipboard::Clipboard);
+    return;
+  }
+  // Qt only lets go of its own selection; emptying another owner's means making nobody the
+  // owner, which tells that owner (our background holder, say) to let go.
+  if (xcb_connection_t* c = XcbConnection()) {
+    const xcb_atom_t clipboard_atom = Atom(c, "CLIPBOARD");
+    if (clipboard_atom != XCB_ATOM_NONE) {
+      xcb_set_selection_owner(c, XCB_NONE, clipboard_atom, XCB_CURRENT_TIME);
+      xcb_flush(c);
+    }
+  }
+}
+
+void QtClipboard::SetImage(const Image& image) {
+  QGuiApplication::clipboard()->setImage(ToQImage(image), QClipboard::Clipboard);
+  copied_ = image;
+}
+
+void QtClipboard::HandOffAtExit() {
+  if (!copied_ || !QGuiApplication::clipboard()->ownsClipboard()) return;
+  xcb_connection_t* c = XcbConnection();
+  if (!c) return;
+  // Qt's X11 platform asks a running clipboard manager to save our targets as it shuts down.
+  if (SelectionOwner(c, "CLIPBOARD_MANAGER") != XCB_NONE) return;
+  try {
+    const std::vector<uint8_t> png = EncodePng(*copied_, PngCompression::kFast);
+    std::string error;
+    if (!LaunchClipboardServer(png, kServerStartTimeout, &error)) {
+      std::cerr << "quorvels: the copied picture is not kept after exit: " << error << "\n";
+    }
+  } catch (const PngError& e) {
+    std::cerr << "quorvels: the copied picture is not kept after exit: " << e.what() << "\n";
+  }
+  copied_.reset();
+}
+
+}  // namespace quorvels

@@ -1,0 +1,28 @@
+#pragma once
+// The X clipboard for the desktop backend. While the program runs, Qt owns CLIPBOARD and serves
+// the picture in every image format it knows. As the program ends, a clipboard manager (if one
+// runs) is handed the contents by Qt's X11 platform; otherwise a background process of ours
+// takes the selection over, so a picture copied in the saver stays pasteable after it exits.
+#include <optional>
+
+#include "platform/raster/image.h"
+
+namespace quorvels {
+
+class QtClipboard {
+ public:
+  // The clipboard offers an image, whoever owns it.
+  bool HasBitmap();
+  // Clears the clipboard: gives up our ownership, or takes it from its owner to nobody.
+  void Empty();
+  void SetImage(const Image& image);
+  // Call before the QApplication goes away. Returns at once when there is nothing to keep or
+  // a clipboard manager takes it; otherwise after the background holder owns the clipboard,
+  // or after a short timeout.
+  void HandOffAtExit();
+
+ private:
+  std::optional<Image> copied_;
+};
+
+}  // namespace quorvels

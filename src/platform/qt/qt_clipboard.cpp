@@ -16,7 +16,7 @@
 #include "app/clipboard_server_launch.h"
 #include "app/png_writer.h"
 
-namespace quorvels {
+namespace quorvels::qt {
 namespace {
 
 constexpr std::chrono::milliseconds kServerStartTimeout{2000};
@@ -83,6 +83,7 @@ void QtClipboard::Empty() {
 }
 
 void QtClipboard::SetImage(const Image& image) {
+  if (image.width() <= 0 || image.height() <= 0) return;
   QGuiApplication::clipboard()->setImage(ToQImage(image), QClipboard::Clipboard);
   copied_ = image;
 }
@@ -105,4 +106,4 @@ void QtClipboard::HandOffAtExit() {
   copied_.reset();
 }
 
-}  // namespace quorvels
+}  // namespace quorvels::qt

@@ -7,7 +7,7 @@
 
 #include "platform/raster/image.h"
 
-namespace quorvels {
+namespace quorvels::qt {
 
 class QtClipboard {
  public:
@@ -25,4 +25,4 @@ class QtClipboard {
   std::optional<Image> copied_;
 };
 
-}  // namespace quorvels
+}  // namespace quorvels::qt

@@ -1,10 +1,12 @@
 #include "app/snapshot_store.h"
 
-#include "store/memory_store.h"
+#include "store/file_store.h"
+#include "store/store_root.h"
 
 namespace quorvels {
 
-// The per-user file store is not in the tree yet; until it is, snapshots use the defaults.
-std::unique_ptr<SettingsStore> OpenSnapshotStore() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<SettingsStore> OpenSnapshotStore() {
+  return std::make_unique<FileStore>(DefaultStoreRoot());
+}
 
 }  // namespace quorvels

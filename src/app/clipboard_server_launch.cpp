@@ -80,6 +80,18 @@ class IgnoreSigpipe {
   struct sigaction previous_ {};
 };
 
+// The file behind /proc/self/exe, so that the server shows under our name in the process list;
+// the link itself when the file has gone (replaced by a new build, say).
+std::string ResolveExecutable(const std::string& executable) {
+  if (executable != "/proc/self/exe") return executable;
+  std::array<char, 4096> path{};
+  const ssize_t n = readlink(executable.c_str(), path.data(), path.size() - 1);
+  if (n <= 0) return executable;
+  const std::string resolved(path.data(), static_cast<std::size_t>(n));
+  if (resolved.ends_with(" (deleted)") || access(resolved.c_str(), X_OK) != 0) return executable;
+  return resolved;
+}
+
 }  // namespace
 
 bool LaunchClipboardServer(std::span<const uint8_t> png, std::chrono::milliseconds timeout,
@@ -94,13 +106,14 @@ bool LaunchClipboardServer(std::span<const uint8_t> png, std::chrono::millisecon
   if (!MakePipe(data_read, data_write) || !MakePipe(ready_read, ready_write)) {
     return fail(std::string("pipe: ") + std::strerror(errno));
   }
+  const std::string path = ResolveExecutable(executable);
   std::string arg0 = "quorvels";
   std::string arg1 = "--serve-clipboard";
   char* const argv[] = {arg0.data(), arg1.data(), nullptr};
 
   const pid_t child = fork();
   if (child < 0) return fail(std::string("fork: ") + std::strerror(errno));
-  if (child == 0) ExecServer(data_read.get(), ready_write.get(), executable.c_str(), argv);
+  if (child == 0) ExecServer(data_read.get(), ready_write.get(), path.c_str(), argv);
   data_read.Reset();
   ready_write.Reset();
   int status = 0;

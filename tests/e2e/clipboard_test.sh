@@ -12,7 +12,7 @@ offers_png() { paste_as TARGETS 2>/dev/null | grep -qx image/png; }
 # Our clipboard servers on this display (others may run for other displays).
 servers() {
   local pid
-  for pid in $(pgrep -x quorvels || true); do
+  for pid in $(pgrep -f -- --serve-clipboard || true); do
     if tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qx -- --serve-clipboard &&
       tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
       echo "$pid"
@@ -23,9 +23,10 @@ no_server() { [[ -z $(servers) ]]; }
 
 # --- the server alone, with a known picture: bytes out as they went in ---
 "$QUORVELS" --snapshot known.png --size 300x200 --passes 2 --seed 5 || fail "no snapshot"
-start_bg server "$QUORVELS" --serve-clipboard <known.png
+# (A background job's stdin is /dev/null unless the command itself redirects it.)
+start_bg server bash -c 'exec "$0" --serve-clipboard <known.png' "$QUORVELS"
 server=$BG_PID
-wait_until 10 test -s server.out || fail "the server did not report owning the clipboard"
+wait_until 10 test -s server.out || fail "the server did not report owning the clipboard: $(err_of server)"
 [[ $(cat server.out) == R ]] || fail "unexpected report: $(cat server.out)"
 paste_as image/png >pasted.png
 cmp -s known.png pasted.png || fail "the pasted PNG differs from the one given"
@@ -42,7 +43,7 @@ mkdir -p "$(dirname "$STORE_FILE")"
 printf '%s\n' 'Speed=1' >"$STORE_FILE"
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
+wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window: $(err_of saver)"
 sleep 1
 # The copy is the picture of its moment: take it between two equal screenshots, so that no
 # step was drawn in between.

@@ -96,3 +96,25 @@ echo hi | xclip -selection clipboard -i >/dev/null 2>&1
 wait_until 5 no_server || fail "the server kept running after another client took the clipboard"
 [[ $(timeout 5 xclip -selection clipboard -o) == hi ]] || fail "the new clipboard owner lost"
 note "the background server exits when another client takes the clipboard"
+
+# --- with a clipboard manager running, the picture is handed to it and no server starts ---
+start_bg manager "$BUILD_DIR/clipboard_manager_stub"
+manager=$BG_PID
+wait_until 5 grep -q R manager.out || fail "the stand-in clipboard manager did not start"
+start_bg saver3 "$QUORVELS" /s
+saver3=$BG_PID
+wait_until 10 has_window "quorvels Screen Saver" || fail "no third saver window"
+sleep 1
+xdotool keydown ctrl key k keyup ctrl
+wait_until 5 offers_png || fail "nothing on the clipboard after Ctrl then K"
+paste_as image/png >during3.png
+xdotool key a
+wait_exit "$saver3" 10 || fail "the saver did not end with a manager running"
+((EXIT_STATUS == 0)) || fail "third saver exit status $EXIT_STATUS"
+expect_quiet saver3
+grep -q S manager.out || fail "the clipboard manager was not handed the picture"
+no_server || fail "a server of ours started although a clipboard manager runs"
+paste_as image/png >kept3.png || fail "nothing to paste from the clipboard manager"
+[[ $(differing_pixels during3.png kept3.png) == 0 ]] || fail "the manager holds another picture"
+running "$manager" || fail "the clipboard manager ended"
+note "with a clipboard manager the picture is handed to it"

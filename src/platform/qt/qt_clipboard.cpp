@@ -65,7 +65,7 @@ bool QtClipboard::HasBitmap() {
 }
 
 void QtClipboard::Empty() {
-  copied_.reset();
+  copied_png_.clear();
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard->ownsClipboard()) {
     clipboard->clear(QClipboard::Clipboard);
@@ -85,25 +85,25 @@ void QtClipboard::Empty() {
 void QtClipboard::SetImage(const Image& image) {
   if (image.width() <= 0 || image.height() <= 0) return;
   QGuiApplication::clipboard()->setImage(ToQImage(image), QClipboard::Clipboard);
-  copied_ = image;
+  try {
+    copied_png_ = EncodePng(image, PngCompression::kFast);
+  } catch (const PngError& e) {
+    copied_png_.clear();
+    std::cerr << "quorvels: the copied picture will not be kept after exit: " << e.what() << "\n";
+  }
 }
 
 void QtClipboard::HandOffAtExit() {
-  if (!copied_ || !QGuiApplication::clipboard()->ownsClipboard()) return;
+  if (copied_png_.empty() || !QGuiApplication::clipboard()->ownsClipboard()) return;
   xcb_connection_t* c = XcbConnection();
   if (!c) return;
   // Qt's X11 platform asks a running clipboard manager to save our targets as it shuts down.
   if (SelectionOwner(c, "CLIPBOARD_MANAGER") != XCB_NONE) return;
-  try {
-    const std::vector<uint8_t> png = EncodePng(*copied_, PngCompression::kFast);
-    std::string error;
-    if (!LaunchClipboardServer(png, kServerStartTimeout, &error)) {
-      std::cerr << "quorvels: the copied picture is not kept after exit: " << error << "\n";
-    }
-  } catch (const PngError& e) {
-    std::cerr << "quorvels: the copied picture is not kept after exit: " << e.what() << "\n";
+  std::string error;
+  if (!LaunchClipboardServer(copied_png_, kServerStartTimeout, &error)) {
+    std::cerr << "quorvels: the copied picture is not kept after exit: " << error << "\n";
   }
-  copied_.reset();
+  copied_png_.clear();
 }
 
 }  // namespace quorvels::qt

@@ -3,7 +3,8 @@
 // the picture in every image format it knows. As the program ends, a clipboard manager (if one
 // runs) is handed the contents by Qt's X11 platform; otherwise a background process of ours
 // takes the selection over, so a picture copied in the saver stays pasteable after it exits.
-#include <optional>
+#include <cstdint>
+#include <vector>
 
 #include "platform/raster/image.h"
 
@@ -22,7 +23,8 @@ class QtClipboard {
   void HandOffAtExit();
 
  private:
-  std::optional<Image> copied_;
+  // The copy as PNG, made when it is copied, so that the exit need not wait for an encoder.
+  std::vector<uint8_t> copied_png_;
 };
 
 }  // namespace quorvels::qt

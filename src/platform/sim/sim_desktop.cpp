@@ -328,6 +328,8 @@ ColorRef SimDesktop::GetSysColor(SystemColor color) {
       return 0x6A240A;  // BGR: a dark blue
     case SystemColor::kHighlightText:
       return 0xFFFFFF;
+    case SystemColor::kButtonFace:
+      return 0xC0C0C0;
     case SystemColor::kButtonShadow:
       return 0x808080;
     case SystemColor::kButtonHighlight:

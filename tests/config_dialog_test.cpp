@@ -45,12 +45,9 @@ TEST_F(ConfigDialogTest, LoadShowsTheDialogWithItsCaptionLayoutAndLists) {
   EXPECT_EQ(cfg->Credits.Caption(),
             "Quorvels Screensaver\r\nfor Velmo4 Theme\r\n\r\nWhile the screensaver is running, "
             "press Control+K to save a copy of the screen to the clipboard.");
-  std::vector<std::string> choices;
-  for (int i = 0; i < cfg->ClearFreqList.ListCount(); ++i) {
-    choices.push_back(cfg->ClearFreqList.List(i));
-  }
-  EXPECT_EQ(choices, (std::vector<std::string>{"Never", "Rarely", "Seldom", "Occasionally",
-                                               "Frequently", "Always"}));
+  EXPECT_EQ(Entries(cfg->ClearFreqList),
+            (std::vector<std::string>{"Never", "Rarely", "Seldom", "Occasionally", "Frequently",
+                                      "Always"}));
   EXPECT_EQ(cfg->ClearFreqList.ListIndex(), 3);
   EXPECT_TRUE(cfg->OKBtn.Default());
   EXPECT_TRUE(cfg->CancelBtn.Cancel());
@@ -174,8 +171,9 @@ TEST_F(ConfigDialogTest, CancelWritesNothingAndTheNextLoadShowsTheStoredValues) 
   cfg->SchemeList.Choose(4);
   store.ClearLog();
   cfg->CancelBtn.Click();
-  for (const std::string& entry : store.Log())
-    EXPECT_EQ(entry.rfind("write", 0), std::string::npos) << entry;
+  EXPECT_EQ(std::count_if(store.Log().begin(), store.Log().end(),
+                          [](const std::string& entry) { return entry.rfind("write", 0) == 0; }),
+            0);
   EXPECT_EQ(app.forms.Count(), 0u);
 
   auto again = Open();

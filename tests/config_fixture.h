@@ -39,10 +39,14 @@ class ConfigDialogTest : public ::testing::Test {
     return cfg;
   }
 
-  static std::vector<std::string> ListNames(const quorvelsCfg& cfg) {
+  static std::vector<std::string> Entries(const ComboBox& list) {
     std::vector<std::string> names;
-    for (int i = 0; i < cfg.SchemeList.ListCount(); ++i) names.push_back(cfg.SchemeList.List(i));
+    names.reserve(static_cast<std::size_t>(list.ListCount()));
+    for (int i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
     return names;
+  }
+  static std::vector<std::string> ListNames(const quorvelsCfg& cfg) {
+    return Entries(cfg.SchemeList);
   }
   static std::array<int, 6> BoundBars(const quorvelsCfg& cfg) {
     std::array<int, 6> values{};

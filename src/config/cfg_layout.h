@@ -46,17 +46,17 @@ inline constexpr TwipRect kCredits{3060, 3960, 2355, 2415};
 // One row of the nine setting controls, and its bar's starting state. Min is the bar's upper
 // end (shown at the top), Max its lower end.
 struct SettingRow {
-  const char* title;
+  const char* title = "";
   TwipRect title_at;
   TwipRect value_at;
   TwipRect bar_at;
   TwipRect range_at;
-  const char* range_caption;
-  const char* value_caption;
-  int16_t min;
-  int16_t max;
-  int16_t value;
-  int16_t large_change;
+  const char* range_caption = "";
+  const char* value_caption = "";
+  int16_t min = 0;
+  int16_t max = 0;
+  int16_t value = 0;
+  int16_t large_change = 1;
 };
 
 inline constexpr int kSettingCount = 9;

@@ -11,8 +11,8 @@
 namespace quorvels {
 namespace {
 
-constexpr int kFirstBoundBar = 3;
-constexpr int kBoundBars = 6;
+constexpr std::size_t kFirstBoundBar = 3;
+constexpr std::size_t kBoundBars = 6;
 // What ReadSetting gives for a scheme that is listed but not stored yet.
 constexpr const char* kMissing = "x";
 
@@ -73,9 +73,9 @@ void quorvelsCfg::SchemeListClick() {
   const std::string code = SchemeCodeAt(k);
   LoadingScheme = true;
   OpenBoundRanges();
-  for (int b = 0; b < kBoundBars; ++b) {
-    VScrollBar& bar = SettingScrl.at(static_cast<std::size_t>(kFirstBoundBar + b));
-    const double v = SchemeField(code, b);
+  for (std::size_t b = 0; b < kBoundBars; ++b) {
+    VScrollBar& bar = SettingScrl.at(kFirstBoundBar + b);
+    const double v = SchemeField(code, static_cast<int>(b));
     // Each bar is judged by its range as the bars set before it have left it.
     if (v >= bar.LowerEnd() && v <= bar.UpperEnd()) {
       bar.SetValue(RoundToInt16(v));

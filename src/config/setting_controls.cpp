@@ -124,8 +124,9 @@ void quorvelsCfg::SetBoundBarsFromSettings() {
   // Taken before any bar moves: setting a lower bar can push its partner, and with it the
   // partner's setting, before that setting has been read.
   std::array<int16_t, kBoundSettings.size()> stored{};
-  for (std::size_t b = 0; b < stored.size(); ++b)
+  for (std::size_t b = 0; b < stored.size(); ++b) {
     stored.at(b) = app_.settings.*kBoundSettings.at(b);
+  }
   OpenBoundRanges();
   for (std::size_t b = 0; b < stored.size(); ++b) {
     SettingScrl.at(b + kFirstBoundBar).SetValue(stored.at(b));

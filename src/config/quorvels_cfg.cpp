@@ -198,10 +198,10 @@ void quorvelsCfg::OnLoad() {
 void quorvelsCfg::DrawFrames() {
   Desktop& desktop = platform().desktop;
   const ScreenInfo screen = desktop.Screen();
-  const Pixel shadow = PixelFromColorRef(desktop.GetSysColor(SystemColor::kButtonShadow));
-  const Pixel highlight = PixelFromColorRef(desktop.GetSysColor(SystemColor::kButtonHighlight));
+  const ColorRef shadow = desktop.GetSysColor(SystemColor::kButtonShadow);
+  const ColorRef highlight = desktop.GetSysColor(SystemColor::kButtonHighlight);
   for (const PixelRect& frame : FrameRects(screen.twips_per_pixel_x, screen.twips_per_pixel_y)) {
-    DrawEdgeEtched(hdc(), frame, shadow, highlight);
+    DrawEdge(hdc(), frame, EDGE_ETCHED, BF_RECT, shadow, highlight);
   }
 }
 

@@ -16,11 +16,9 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/vscroll_bar.h"
 #include "startup/app.h"
+#include "startup/window_titles.h"
 
 namespace quorvels {
-
-inline constexpr const char* kConfigureTitle = "Quorvels Configure";
-inline constexpr const char* kDisplayPropertiesTitle = "Display Properties";
 
 class quorvelsCfg : public Form {
  public:

@@ -1,29 +1,37 @@
 #include "platform/raster/draw_edge.h"
 
+#include <stdexcept>
+
 namespace quorvels {
 namespace {
 
-void Put(Image& image, int32_t x, int32_t y, Pixel colour) {
-  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-  image.Row(y)[x] = colour;
+void Plot(Image& image, int32_t x, int32_t y, Pixel pixel) {
+  if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.Row(y)[x] = pixel;
 }
 
-// One rectangle of lines: top and left in `top_left`, then bottom and right in
-// `bottom_right`, which take the two corners they share with the first pair.
-void DrawLines(Image& image, const PixelRect& r, Pixel top_left, Pixel bottom_right) {
-  if (r.Empty()) return;
-  for (int32_t x = r.left; x < r.right; ++x) Put(image, x, r.top, top_left);
-  for (int32_t y = r.top; y < r.bottom; ++y) Put(image, r.left, y, top_left);
-  for (int32_t x = r.left; x < r.right; ++x) Put(image, x, r.bottom - 1, bottom_right);
-  for (int32_t y = r.top; y < r.bottom; ++y) Put(image, r.right - 1, y, bottom_right);
+// The outline of the rectangle with corners (x0, y0) and (x1, y1), both included.
+void Outline(Image& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Pixel pixel) {
+  if (x1 < x0 || y1 < y0) return;
+  for (int32_t x = x0; x <= x1; ++x) {
+    Plot(image, x, y0, pixel);
+    Plot(image, x, y1, pixel);
+  }
+  for (int32_t y = y0; y <= y1; ++y) {
+    Plot(image, x0, y, pixel);
+    Plot(image, x1, y, pixel);
+  }
 }
 
 }  // namespace
 
-void DrawEdgeEtched(Image& image, const PixelRect& rect, Pixel shadow, Pixel highlight) {
-  DrawLines(image, rect, shadow, highlight);
-  DrawLines(image, {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, highlight,
-            shadow);
+void DrawEdge(Image& image, const PixelRect& rect, int32_t edge, int32_t flags,
+              ColorRef shadow, ColorRef highlight) {
+  if (edge != EDGE_ETCHED || flags != BF_RECT) {
+    throw std::invalid_argument("DrawEdge supports only EDGE_ETCHED with BF_RECT");
+  }
+  Outline(image, rect.left, rect.top, rect.right - 2, rect.bottom - 2, PixelFromColorRef(shadow));
+  Outline(image, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1,
+          PixelFromColorRef(highlight));
   image.MarkDirty(rect);
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config_fixture.h"
 #include "platform/raster/color.h"
+#include "startup/main_dispatch.h"
+#include "startup/program.h"
 
 namespace quorvels::testing {
 namespace {
@@ -223,6 +226,30 @@ TEST_F(ConfigDialogTest, ActionsRunInsideThePreviewUntilOKClosesTheDialog) {
   EXPECT_TRUE(sim.desktop.Window(display)->enabled);
   EXPECT_FALSE(sim.desktop.IsWindow(cfg->hwnd()));
   EXPECT_TRUE(sim.events.Idle());
+}
+
+// What the program does for /c: Main loads the dialog and the event pump runs it, the preview
+// and every user action inside it, until OK closes it.
+TEST_F(ConfigDialogTest, MainRunsTheDialogWithItsSchemeButtonsUntilOK) {
+  sim.events.SetTimeLimitAfter(60000);
+  const int32_t t = sim.clock.TickCount();
+  auto dialog = [this] { return app.forms.Find<quorvelsCfg>(); };
+  sim.events.At(t + 100, [&] { dialog()->SchemeList.Choose(4); });  // Granite
+  sim.events.At(t + 200, [&] {
+    dialog()->SettingScrl[8].Scroll(ScrollAction::kLineDown);
+    sim.desktop.QueueInputBoxAnswer("Granite, softer");
+    dialog()->SaveSchemeBtn.Click();
+  });
+  sim.events.At(t + 300, [&] { dialog()->TestBtn.Click(); });
+  sim.events.At(t + 400, [&] { dialog()->DispatchKeyDown(kVkReturn, 0); });
+  std::ostringstream err;
+  EXPECT_EQ(RunApp(app, ProgramModes(), err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Stored("Granite, softer"), "10114119230511");
+  EXPECT_EQ(Stored("Scheme"), "Granite, softer");
+  EXPECT_EQ(Stored("MaxContrast"), "11");
+  EXPECT_EQ(StoredSchemes().size(), 11u);
+  EXPECT_EQ(app.forms.Count(), 0u);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "config/scheme_catalog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "startup/text_number.h"
+#include "store/same_name.h"
 
 namespace quorvels {
 namespace {
@@ -38,16 +38,9 @@ std::string SchemeCode(const std::array<int16_t, 6>& bounds) {
   return code;
 }
 
-bool SameSchemeName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::toupper(x) == std::toupper(y);
-         });
-}
-
 bool IsSettingName(std::string_view name) {
   return std::any_of(kSettingNames.begin(), kSettingNames.end(),
-                     [name](const char* setting) { return SameSchemeName(name, setting); });
+                     [name](const char* setting) { return SameName(name, setting); });
 }
 
 std::string TrimBlanks(std::string_view text) {

@@ -49,7 +49,4 @@ bool IsSettingName(std::string_view name);
 // The text with leading and trailing blanks removed.
 std::string TrimBlanks(std::string_view text);
 
-// Letter case ignored, ASCII only, as the list and the store compare names.
-bool SameSchemeName(std::string_view a, std::string_view b);
-
 }  // namespace quorvels

@@ -7,6 +7,7 @@
 #include "config/scheme_catalog.h"
 #include "startup/numbers.h"
 #include "startup/text_number.h"
+#include "store/same_name.h"
 
 namespace quorvels {
 namespace {
@@ -128,7 +129,7 @@ void quorvelsCfg::SaveSchemeBtnClick() {
       name.clear();
     }
     for (int i = 0; i < SchemeList.ListCount() && !name.empty(); ++i) {
-      if (SameSchemeName(SchemeList.List(i), name)) {
+      if (SameName(SchemeList.List(i), name)) {
         dialogs.MessageBox(
             "This name has already been used. Please enter a different name for this scheme.",
             "Duplicate name", kMsgBoxExclamationOk);

@@ -214,7 +214,8 @@ TEST_F(ConfigDialogTest, ActionsRunInsideThePreviewUntilOKClosesTheDialog) {
     seen.push_back("wiggliness " + std::to_string(app.settings.Wiggliness));
   });
   sim.events.At(t + 200, [&] { cfg->TestBtn.Click(); });
-  sim.events.At(t + 300, [&] { sim.desktop.ReactivateActive(); });
+  sim.desktop.ScheduleInput(t + 250, {sim::SimInput::Kind::kMouseDown, 1, 0});  // closes the saver
+  sim.events.At(t + 300, [&] { cfg->DispatchActivate(); });  // active again after the test
   sim.events.At(t + 400, [&] {
     seen.push_back(std::string("preview ") +
                    (sim.desktop.IsWindow(cfg->PreviewPic.hwnd()) ? "alive" : "gone"));
@@ -241,6 +242,7 @@ TEST_F(ConfigDialogTest, MainRunsTheDialogWithItsSchemeButtonsUntilOK) {
     dialog()->SaveSchemeBtn.Click();
   });
   sim.events.At(t + 300, [&] { dialog()->TestBtn.Click(); });
+  sim.desktop.ScheduleInput(t + 350, {sim::SimInput::Kind::kMouseDown, 1, 0});  // closes the saver
   sim.events.At(t + 400, [&] { dialog()->DispatchKeyDown(kVkReturn, 0); });
   std::ostringstream err;
   EXPECT_EQ(RunApp(app, ProgramModes(), err), 0) << err.str();

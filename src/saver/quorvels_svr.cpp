@@ -14,7 +14,7 @@ namespace {
 
 constexpr int16_t kMouseMoveLimit = 3;
 constexpr int32_t kKeyWindowMs = 500;
-constexpr int16_t kCopyKey = 75;        // the virtual-key code of K
+constexpr int16_t kCopyKey = 75;  // the virtual-key code of K
 constexpr int16_t kCtrlAlone = kCtrlMask;
 constexpr const char* kDesktopKey = "Control Panel\\Desktop";
 constexpr const char* kUsePasswordValue = "ScreenSaveUsePassword";

@@ -30,8 +30,7 @@ WindowHandle ParseWindowNumber(std::string_view argument_text) {
                             "got \"" +
                             std::string(argument_text) + "\"");
   }
-  const std::string_view number =
-      rest.substr(first, rest.find_last_not_of(kBlanks) - first + 1);
+  const std::string_view number = rest.substr(first, rest.find_last_not_of(kBlanks) - first + 1);
   // from_chars takes no plus sign; the number is decimal digits with an optional sign.
   std::string_view digits = number;
   bool negative = false;

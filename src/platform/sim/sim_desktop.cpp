@@ -275,8 +275,8 @@ RegistryRead SimDesktop::ReadUserRegistryValue(std::string_view key, std::string
     read.bytes = it->second.bytes;
     read.type = it->second.type;
   }
-  Log("ReadUserRegistryValue(\"" + std::string(key) + "\",\"" + std::string(value) + "\")=" +
-      Num(read.result));
+  Log("ReadUserRegistryValue(\"" + std::string(key) + "\",\"" + std::string(value) +
+      "\")=" + Num(read.result));
   return read;
 }
 

@@ -26,11 +26,11 @@ struct SimWindow {
   bool visible = false;
   bool enabled = true;
   bool topmost = false;
-  PixelRect outer{};  // screen pixels for top-level windows, parent client pixels for children
+  PixelRect outer{};   // screen pixels for top-level windows, parent client pixels for children
   PixelRect client{};  // size of the client area (left, top 0)
   bool placement_ok = true;
   InputSink* sink = nullptr;
-  Image shown;  // what has been presented on the screen
+  Image shown;                      // what has been presented on the screen
   std::vector<PixelRect> presents;  // every presented region, in order
 };
 

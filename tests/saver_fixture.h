@@ -25,7 +25,9 @@ class RecordingRandom : public RandomSource {
   }
   float Next() override {
     ++draws_;
-    if (queued_.empty()) return fallback_.Next();
+    if (queued_.empty()) {
+      return fallback_.Next();
+    }
     const float value = queued_.front();
     queued_.pop_front();
     return value;
@@ -56,7 +58,9 @@ class SaverProcess {
 
   // Pumps until no window of the process is loaded (the activation's renderer runs inside).
   void RunUntilNoWindow() {
-    while (app.forms.Count() > 0) sim.events.WaitForEvents();
+    while (app.forms.Count() > 0) {
+      sim.events.WaitForEvents();
+    }
   }
 
   void Mark(const std::string& name) { sim.desktop.Log("-- " + name); }
@@ -68,7 +72,9 @@ class SaverProcess {
   // Logs "pump" at each of the next `budget` pumps of the event loop. The budget matters: a
   // logger that always re-posts itself would keep the loop busy, and virtual time would stop.
   void LogPumps(int budget) {
-    if (budget <= 0) return;
+    if (budget <= 0) {
+      return;
+    }
     sim.events.Post([this, budget] {
       sim.desktop.Log("pump");
       LogPumps(budget - 1);
@@ -90,7 +96,9 @@ class SaverProcess {
   std::vector<std::string> Between(const std::string& from, const std::string& to) const {
     auto begin = std::find(Calls().begin(), Calls().end(), "-- " + from);
     auto end = std::find(begin, Calls().end(), "-- " + to);
-    if (begin == Calls().end()) return {"(no marker " + from + ")"};
+    if (begin == Calls().end()) {
+      return {"(no marker " + from + ")"};
+    }
     return {begin + 1, end};
   }
   bool OwnWindowsLeft() const {

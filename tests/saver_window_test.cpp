@@ -65,7 +65,9 @@ CheckedRun RunAndCheck(SaverProcess& p, int32_t check_tick) {
   LoadSaverWindow(p.app);
   p.RunUntilNoWindow();
   // A run that closed before the check tick ends without reaching it.
-  if (!checked) result.copies_at_check = p.CountCalls("SetClipboardImage");
+  if (!checked) {
+    result.copies_at_check = p.CountCalls("SetClipboardImage");
+  }
   return result;
 }
 
@@ -76,7 +78,9 @@ TEST(SaverRun, WholeRunIsOneSequenceOfCalls) {
   SwitchPasswordOn(p);
   desktop.QueuePasswordAnswer(1);
   p.random.Queue({0.5f, 0.25f, 0.999f});
-  for (int32_t i = 0; i < 4; ++i) desktop.ScheduleInput(2000 + i, kMove);
+  for (int32_t i = 0; i < 4; ++i) {
+    desktop.ScheduleInput(2000 + i, kMove);
+  }
 
   LoadSaverWindow(p.app);
   std::weak_ptr<quorvelsSvr> saver = p.app.forms.Find<quorvelsSvr>();
@@ -159,10 +163,16 @@ TEST(SaverInput, MouseMovesCloseOnTheFourth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SaverProcess p;
-    if (c.password) SwitchPasswordOn(p);
-    for (int32_t answer : c.answers) p.sim.desktop.QueuePasswordAnswer(answer);
+    if (c.password) {
+      SwitchPasswordOn(p);
+    }
+    for (int32_t answer : c.answers) {
+      p.sim.desktop.QueuePasswordAnswer(answer);
+    }
     p.sim.desktop.QueuePasswordAnswer(1);  // for the close that ends the run
-    for (int i = 0; i < c.moves; ++i) p.sim.desktop.ScheduleInput(2000 + 10 * i, kMove);
+    for (int i = 0; i < c.moves; ++i) {
+      p.sim.desktop.ScheduleInput(2000 + 10 * i, kMove);
+    }
     const CheckedRun run = RunAndCheck(p, 3000);
     EXPECT_EQ(run.loaded_at_check, c.loaded_after);
     EXPECT_EQ(p.CountCallsBefore("VerifyScreenSavePwd", "check"), c.verifies);
@@ -180,12 +190,16 @@ TEST(SaverInput, AnyButtonCloses) {
 
 TEST(SaverInput, EveryLoadStartsFromZeroedFields) {
   SaverProcess p;
-  for (int i = 0; i < 3; ++i) p.sim.desktop.ScheduleInput(2000 + i, kMove);
+  for (int i = 0; i < 3; ++i) {
+    p.sim.desktop.ScheduleInput(2000 + i, kMove);
+  }
   p.sim.desktop.ScheduleInput(2100, kClick);
   LoadSaverWindow(p.app);
   p.RunUntilNoWindow();
   // Three moves on the old window must not count toward the new one's limit.
-  for (int i = 0; i < 3; ++i) p.sim.desktop.ScheduleInput(3000 + i, kMove);
+  for (int i = 0; i < 3; ++i) {
+    p.sim.desktop.ScheduleInput(3000 + i, kMove);
+  }
   EXPECT_TRUE(RunAndCheck(p, 4000).loaded_at_check);
 }
 
@@ -289,8 +303,12 @@ TEST(SaverCopy, EmptiesTheClipboardOnlyWhenItHoldsABitmap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.holds));
     SaverProcess p;
-    if (c.holds == Holds::kBitmap) p.sim.desktop.SetClipboardBitmap(Image(2, 2, kWhite));
-    if (c.holds == Holds::kText) p.sim.desktop.SetClipboardText("kept");
+    if (c.holds == Holds::kBitmap) {
+      p.sim.desktop.SetClipboardBitmap(Image(2, 2, kWhite));
+    }
+    if (c.holds == Holds::kText) {
+      p.sim.desktop.SetClipboardText("kept");
+    }
     p.sim.desktop.ScheduleInput(2000, Key(kVkControl, 2));
     p.MarkAt(2100, "copy");
     p.sim.desktop.ScheduleInput(2100, Key(kVkK, 2));
@@ -334,10 +352,10 @@ TEST(SaverCopy, TheCopiedImageIsWhatTheScreenShows) {
 }
 
 struct PasswordCase {
-  const char* name;
-  int32_t platform_id;
+  const char* name = "";
+  int32_t platform_id = 0;
   std::optional<std::pair<int32_t, std::vector<uint8_t>>> value;
-  bool gate;
+  bool gate = false;
 };
 
 TEST(SaverPassword, GateActsOnlyForTheIntegerOneOutsideNt) {
@@ -403,7 +421,9 @@ TEST(SaverPassword, ActivationIsOnAfterEveryClose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SaverProcess p;
-    if (c.password) SwitchPasswordOn(p);
+    if (c.password) {
+      SwitchPasswordOn(p);
+    }
     p.sim.desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive,
                                        c.active_before ? 1 : 0);
     p.sim.desktop.QueuePasswordAnswer(0);  // a refusal does not switch it on
@@ -455,10 +475,14 @@ TEST(SaverPassword, CloseRequestsDuringTheGateBelongToIt) {
     SwitchPasswordOn(p);
     p.sim.desktop.QueuePasswordAnswer(c.answer);
     p.sim.desktop.QueuePasswordAnswer(1);
-    for (int i = 0; i < 6; ++i) p.sim.desktop.ScheduleInput(2000, kMove);
+    for (int i = 0; i < 6; ++i) {
+      p.sim.desktop.ScheduleInput(2000, kMove);
+    }
     p.sim.desktop.ScheduleInput(2000, Key(kVkA, 0));
     // After a refusal the count starts again: three more moves leave it running.
-    for (int i = 0; i < 3; ++i) p.sim.desktop.ScheduleInput(2100 + i, kMove);
+    for (int i = 0; i < 3; ++i) {
+      p.sim.desktop.ScheduleInput(2100 + i, kMove);
+    }
     const CheckedRun run = RunAndCheck(p, 3000);
     EXPECT_EQ(run.loaded_at_check, c.loaded_after);
     EXPECT_EQ(p.CountCallsBefore("VerifyScreenSavePwd", "check"), 1);
@@ -490,7 +514,9 @@ std::vector<std::string> CursorAndPumps(const std::vector<std::string>& calls) {
     }
   }
   // The renderer goes on pumping after a refusal; those pumps belong to no cursor loop.
-  while (!out.empty() && out.back() == "pump") out.pop_back();
+  while (!out.empty() && out.back() == "pump") {
+    out.pop_back();
+  }
   return out;
 }
 
@@ -578,7 +604,9 @@ TEST(SaverCursor, GateAndUnloadLoopsEndAtTheirCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SaverProcess p;
-    if (c.password) SwitchPasswordOn(p);
+    if (c.password) {
+      SwitchPasswordOn(p);
+    }
     p.sim.desktop.QueuePasswordAnswer(c.answer);
     p.sim.desktop.QueuePasswordAnswer(1);
     p.At(2000, [&] {

@@ -31,7 +31,9 @@ void quorvelsSvr::OnLoad() {
   desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 0);
   PlatformId = desktop.PlatformId();
   UsePassword = ReadUsePassword();
-  if (PasswordGateActs()) desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 1);
+  if (PasswordGateActs()) {
+    desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 1);
+  }
   MouseMoves = 0;
   const ScreenInfo screen = desktop.Screen();
   Move(0, 0, screen.width_px * screen.twips_per_pixel_x,
@@ -47,7 +49,9 @@ void quorvelsSvr::OnLoad() {
 bool quorvelsSvr::ReadUsePassword() {
   const RegistryRead read = app_.platform.desktop.ReadUserRegistryValue(
       kDesktopKey, kUsePasswordValue, kUsePasswordBufferSize);
-  if (read.result != 0) return false;
+  if (read.result != 0) {
+    return false;
+  }
   // The value lands in a zeroed 32-bit buffer whatever its type, so the text "1" (the digit
   // and its terminating zero) is not the integer 1.
   std::array<uint8_t, kUsePasswordBufferSize> buffer{};
@@ -55,12 +59,16 @@ bool quorvelsSvr::ReadUsePassword() {
     buffer.at(i) = read.bytes.at(i);
   }
   uint32_t value = 0;  // little-endian
-  for (std::size_t i = 0; i < buffer.size(); ++i) value |= uint32_t{buffer.at(i)} << (8 * i);
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    value |= uint32_t{buffer.at(i)} << (8 * i);
+  }
   return value == 1;
 }
 
 void quorvelsSvr::OnActivate() {
-  if (renderer_started_) return;
+  if (renderer_started_) {
+    return;
+  }
   renderer_started_ = true;
   RunPattern(app_, *this);
 }
@@ -69,7 +77,9 @@ void quorvelsSvr::OnMouseDown(int16_t, int16_t, float, float) { Unload(); }
 
 void quorvelsSvr::OnMouseMove(int16_t, int16_t, float, float) {
   MouseMoves = static_cast<int16_t>(MouseMoves + 1);
-  if (MouseMoves > kMouseMoveLimit) Unload();
+  if (MouseMoves > kMouseMoveLimit) {
+    Unload();
+  }
 }
 
 void quorvelsSvr::OnKeyDown(int16_t key_code, int16_t shift) {
@@ -98,7 +108,9 @@ void quorvelsSvr::OnKeyDown(int16_t key_code, int16_t shift) {
 
 void quorvelsSvr::CopyPicture() {
   Desktop& desktop = app_.platform.desktop;
-  if (desktop.ClipboardHasBitmap()) desktop.EmptyClipboard();
+  if (desktop.ClipboardHasBitmap()) {
+    desktop.EmptyClipboard();
+  }
   desktop.SetClipboardImage(hdc());
 }
 
@@ -113,13 +125,17 @@ void quorvelsSvr::HideCursor() {
 void quorvelsSvr::ShowCursorUntilShown(bool pump) {
   int32_t count = 0;
   do {
-    if (pump) app_.platform.events.ProcessPending();
+    if (pump) {
+      app_.platform.events.ProcessPending();
+    }
     count = app_.platform.desktop.ShowCursor(true);
   } while (count <= 0);
 }
 
 void quorvelsSvr::OnQueryUnload(bool& cancel) {
-  if (!PasswordGateActs()) return;
+  if (!PasswordGateActs()) {
+    return;
+  }
   // The password dialog needs the cursor; no events run until it has been asked.
   ShowCursorUntilShown(/*pump=*/false);
   const std::optional<int32_t> answer = app_.platform.desktop.VerifyScreenSavePwd(hwnd());
@@ -145,7 +161,9 @@ void quorvelsSvr::OnQueryUnload(bool& cancel) {
 void quorvelsSvr::OnUnload() {
   Desktop& desktop = app_.platform.desktop;
   desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 1);
-  if (PasswordGateActs()) desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 0);
+  if (PasswordGateActs()) {
+    desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 0);
+  }
   ShowCursorUntilShown(/*pump=*/true);
 }
 

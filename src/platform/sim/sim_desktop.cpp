@@ -117,7 +117,9 @@ void SimDesktop::PeerShown(WindowHandle window, bool visible) {
 
 void SimDesktop::DeliverActivate(WindowHandle window) {
   SimWindow* w = Window(window);
-  if (!w || !w->sink) return;
+  if (!w || !w->sink) {
+    return;
+  }
   LogDelivery("Activate(" + Num(window) + ")");
   w->sink->DispatchActivate();
 }

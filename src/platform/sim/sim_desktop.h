@@ -139,7 +139,9 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
  private:
   void DeliverActivate(WindowHandle window);
   void LogDelivery(const std::string& entry) {
-    if (log_delivery_) Log(entry);
+    if (log_delivery_) {
+      Log(entry);
+    }
   }
 
   struct RegistryEntry {

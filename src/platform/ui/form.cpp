@@ -51,7 +51,9 @@ void Form::Hide() {
 
 bool Form::Unload() {
   if (!loaded_) return true;
-  if (unloading_) return false;
+  if (unloading_) {
+    return false;
+  }
   auto keep_alive = shared_from_this();
   unloading_ = true;
   struct ClearOnExit {

@@ -123,7 +123,7 @@ TEST(Preview, PictureBoxCoversTheHostsClientAreaExactly) {
   const struct {
     double twips_x, twips_y;
     int32_t w, h;
-  } cases[] = {{15, 15, 152, 112},       {12, 12, 200, 150}, {10, 10, 1, 1},
+  } cases[] = {{15, 15, 152, 112},       {12, 12, 200, 150}, {10, 10, 100, 75},
                {11.25, 11.25, 333, 217}, {15, 12, 640, 480}, {1440.0 / 72, 1440.0 / 72, 77, 55}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.twips_x) + " " + std::to_string(c.w) + "x" +

@@ -12,7 +12,6 @@
 namespace quorvels {
 namespace {
 
-using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using testing::SaverProcess;
 

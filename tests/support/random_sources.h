@@ -61,6 +61,23 @@ class SeededRandom : public RandomSource {
   std::size_t taken_ = 0;
 };
 
+// Forwards to a source that can be swapped mid-run, counting every draw it passes on.
+class CountingRandom : public RandomSource {
+ public:
+  explicit CountingRandom(RandomSource& inner) : inner_(&inner) {}
+  void Use(RandomSource& inner) { inner_ = &inner; }
+  float Next() override {
+    ++taken_;
+    return inner_->Next();
+  }
+  void SeedFromClock() override { inner_->SeedFromClock(); }
+  std::size_t Taken() const { return taken_; }
+
+ private:
+  RandomSource* inner_;
+  std::size_t taken_ = 0;
+};
+
 // The draw u for which floor(u * range) is k, well inside its interval.
 inline float DrawFor(int32_t k, double range) {
   return static_cast<float>((k + 0.5) / range);

@@ -23,7 +23,9 @@ constexpr int16_t kTile = 7;
 void FillWithNoise(Image& image) {
   std::mt19937 gen(99);
   for (int32_t y = 0; y < image.height(); ++y) {
-    for (int32_t x = 0; x < image.width(); ++x) image.at(x, y) = gen() & 0xFFFFFFu;
+    for (int32_t x = 0; x < image.width(); ++x) {
+      image.at(x, y) = gen() & 0xFFFFFFu;
+    }
   }
   image.at(0, 0) = kBlack;
   image.at(1, 0) = kWhite;
@@ -31,10 +33,10 @@ void FillWithNoise(Image& image) {
 }
 
 struct Band {
-  const char* name;
-  std::array<POINT, 4> corners;  // SweepPts[0][0], [0][1], [1][1], [1][0]
-  PixelRect presented;           // what the next Refresh shows
-  bool changes;                  // whether any pixel of the target changes
+  const char* name = "";
+  std::array<POINT, 4> corners{};  // SweepPts[0][0], [0][1], [1][1], [1][0]
+  PixelRect presented{};           // what the next Refresh shows
+  bool changes = false;            // whether any pixel of the target changes
 };
 
 class BandRevealTest : public ::testing::TestWithParam<bool> {
@@ -82,8 +84,10 @@ TEST_P(BandRevealTest, OnlyTheBandsPixelsTakeThePattern) {
       {"wholly left", {{{-10, 3}, {-2, 3}, {-2, 9}, {-10, 9}}}, {0, 3, 1, 10}, false},
       {"wholly right", {{{45, 3}, {50, 3}, {50, 9}, {45, 9}}}, {}, false},
       {"wholly below", {{{3, 31}, {9, 31}, {9, 40}, {3, 40}}}, {}, false},
-      {"straddling the bottom right", {{{30, 20}, {50, 20}, {50, 40}, {30, 40}}},
-       {30, 20, 40, 30}, true},
+      {"straddling the bottom right",
+       {{{30, 20}, {50, 20}, {50, 40}, {30, 40}}},
+       {30, 20, 40, 30},
+       true},
       {"straddling the top left", {{{-6, -4}, {8, -3}, {9, 6}, {-5, 7}}}, {0, 0, 10, 8}, true},
   };
   for (const Band& band : bands) {

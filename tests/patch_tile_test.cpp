@@ -19,15 +19,13 @@ TEST(PatchChannel, ReflectsThenClamps) {
   struct Case {
     int16_t base, offset, value;
   } cases[] = {
-      {0, -7, 7},       // would go below 0: turned to the other side
-      {250, 10, 240},   // would pass 255
-      {100, -300, 255}, // turned, and still out of range on the other side
-      {5, 300, 0},      // likewise downwards
-      {77, 0, 77},
-      {10, -10, 0},     // exactly 0 is inside
-      {245, 10, 255},   // exactly 255 is inside
-      {128, -6, 122},
-      {128, 6, 134},
+      {0, -7, 7},                      // would go below 0: turned to the other side
+      {250, 10, 240},                  // would pass 255
+      {100, -300, 255},                // turned, and still out of range on the other side
+      {5, 300, 0},                     // likewise downwards
+      {77, 0, 77},      {10, -10, 0},  // exactly 0 is inside
+      {245, 10, 255},                  // exactly 255 is inside
+      {128, -6, 122},   {128, 6, 134},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PatchChannel(c.base, c.offset), c.value) << c.base << " " << c.offset;
@@ -49,13 +47,13 @@ TEST(DrawPatchTile, ScriptedTwoByTwoTile) {
   // Grain 3 and contrast 2 give offsets 2 (k - 3) for a draw picking k out of 7.
   const auto off = [](int k) { return DrawFor(k, 7.0); };
   ScriptedRandom script({
-      0.5f, 0.25f, 0.0f,        // base 128, 64, 0
-      0.99f,                    // size: MinSize = MaxSize, yet the draw is taken
-      0.0f, 0.0f,               // grain 3, contrast 2
-      off(6), off(0), off(0),   // pixel 0 at (0, 0): +6, -6, -6 (blue turns to +6)
-      off(3), off(6), off(3),   // pixel 1 at (0, 1): 0, +6, 0
-      off(1), off(5), off(2),   // pixel 2 at (1, 0): -4, +4, -2 (blue turns to +2)
-      off(4), off(2), off(6),   // pixel 3 at (1, 1): +2, -2, +6
+      0.5f, 0.25f, 0.0f,       // base 128, 64, 0
+      0.99f,                   // size: MinSize = MaxSize, yet the draw is taken
+      0.0f, 0.0f,              // grain 3, contrast 2
+      off(6), off(0), off(0),  // pixel 0 at (0, 0): +6, -6, -6 (blue turns to +6)
+      off(3), off(6), off(3),  // pixel 1 at (0, 1): 0, +6, 0
+      off(1), off(5), off(2),  // pixel 2 at (1, 0): -4, +4, -2 (blue turns to +2)
+      off(4), off(2), off(6),  // pixel 3 at (1, 1): +2, -2, +6
   });
   const PatchTile tile = DrawPatchTile(TileSettings(2, 2), script);
   EXPECT_EQ(script.Left(), 0u);
@@ -96,7 +94,9 @@ TEST(CountTiles, RoundsHalfToEvenAndChecksPositions) {
     int32_t width;
     int16_t nx;
   } cases[] = {{1024, 11}, {240, 2}, {40, 0}, {96, 1}, {144, 2}};
-  for (const Case& c : cases) EXPECT_EQ(CountTiles(c.width, 768, 96).nx, c.nx) << c.width;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountTiles(c.width, 768, 96).nx, c.nx) << c.width;
+  }
   EXPECT_EQ(CountTiles(1024, 768, 96).ny, 8);
   EXPECT_THROW(CountTiles(1024, 768, 0), std::domain_error);
   EXPECT_THROW(CountTiles(40000, 100, 4), std::range_error);  // the last tile at x = 40000

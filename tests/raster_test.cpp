@@ -49,8 +49,10 @@ TEST(BitBlt, RasterOperationsOnOnePixel) {
   struct Case {
     RasterOp op;
     Pixel expected;
-  } cases[] = {{RasterOp::SRCCOPY, 0x0F0F0F},  {RasterOp::WHITENESS, 0xFFFFFF},
-               {RasterOp::SRCAND, 0x020406},   {RasterOp::NOTSRCCOPY, 0xF0F0F0},
+  } cases[] = {{RasterOp::SRCCOPY, 0x0F0F0F},
+               {RasterOp::WHITENESS, 0xFFFFFF},
+               {RasterOp::SRCAND, 0x020406},
+               {RasterOp::NOTSRCCOPY, 0xF0F0F0},
                {RasterOp::SRCPAINT, 0x1F3F5F}};
   for (const Case& c : cases) {
     Image dest(1, 1, 0x123456);
@@ -69,7 +71,9 @@ TEST(BitBlt, RasterOperationsOnOnePixel) {
 Image Numbered(int32_t width, int32_t height) {
   Image image(width, height);
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) image.at(x, y) = static_cast<Pixel>(0x100 * y + x + 1);
+    for (int32_t x = 0; x < width; ++x) {
+      image.at(x, y) = static_cast<Pixel>(0x100 * y + x + 1);
+    }
   }
   return image;
 }
@@ -77,15 +81,15 @@ Image Numbered(int32_t width, int32_t height) {
 TEST(BitBlt, ClipsToDestinationAndSource) {
   const Image source = Numbered(3, 3);
   struct Case {
-    int32_t x, y, cx, cy, xs, ys;
+    int32_t x = 0, y = 0, cx = 0, cy = 0, xs = 0, ys = 0;
     PixelRect changed;  // in the 4 x 4 destination
   } cases[] = {
-      {-1, -1, 3, 3, 0, 0, {0, 0, 2, 2}},   // hangs over the destination's top left
-      {2, 2, 5, 5, 0, 0, {2, 2, 4, 4}},     // over its bottom right
-      {0, 0, 4, 4, 1, 1, {0, 0, 2, 2}},     // the source runs out after two pixels
-      {1, 1, 3, 3, -1, 0, {2, 1, 4, 4}},    // the source starts left of its image
-      {0, 0, 0, 3, 0, 0, {}},               // empty block
-      {5, 0, 2, 2, 0, 0, {}},               // wholly outside
+      {-1, -1, 3, 3, 0, 0, {0, 0, 2, 2}},  // hangs over the destination's top left
+      {2, 2, 5, 5, 0, 0, {2, 2, 4, 4}},    // over its bottom right
+      {0, 0, 4, 4, 1, 1, {0, 0, 2, 2}},    // the source runs out after two pixels
+      {1, 1, 3, 3, -1, 0, {2, 1, 4, 4}},   // the source starts left of its image
+      {0, 0, 0, 3, 0, 0, {}},              // empty block
+      {5, 0, 2, 2, 0, 0, {}},              // wholly outside
   };
   for (const Case& c : cases) {
     Image dest(4, 4, kPaper);
@@ -96,8 +100,8 @@ TEST(BitBlt, ClipsToDestinationAndSource) {
         const bool inside = x >= c.changed.left && x < c.changed.right && y >= c.changed.top &&
                             y < c.changed.bottom;
         const Pixel expected = inside ? source.at(x - c.x + c.xs, y - c.y + c.ys) : kPaper;
-        EXPECT_EQ(dest.at(x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x
-                                           << "," << y;
+        EXPECT_EQ(dest.at(x, y), expected)
+            << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
       }
     }
     EXPECT_EQ(dest.TakeDirty(), c.changed);
@@ -132,16 +136,24 @@ TEST(Polygon, SmallShapes) {
     std::vector<std::string> picture;
   } cases[] = {
       {"point", 5, 3, {{3, 1}, {3, 1}, {3, 1}, {3, 1}, {3, 1}}, {".....", "...o.", "....."}},
-      {"horizontal line", 8, 3, {{1, 1}, {6, 1}, {6, 1}, {1, 1}, {1, 1}},
+      {"horizontal line",
+       8,
+       3,
+       {{1, 1}, {6, 1}, {6, 1}, {1, 1}, {1, 1}},
        {"........", ".oooooo.", "........"}},
       {"diagonal line", 4, 4, {{0, 0}, {3, 3}, {0, 0}}, {"o...", ".o..", "..o.", "...o"}},
       // Crossing edges: both triangles fill. A centre on a crossing belongs to the run that
       // starts there, so row 0's left triangle (0 to 0.5) holds no centre.
-      {"self-crossing quadrilateral", 7, 7, {{0, 0}, {6, 6}, {6, 0}, {0, 6}, {0, 0}},
+      {"self-crossing quadrilateral",
+       7,
+       7,
+       {{0, 0}, {6, 6}, {6, 0}, {0, 6}, {0, 0}},
        {"o....#o", "oo..#oo", "o#o#o#o", "o#.o##o", "o.o.o#o", "oo...oo", "o.....o"}},
-      {"thin sliver", 10, 3, {{0, 0}, {8, 1}, {0, 2}},
-       {"oooo......", "o###ooooo.", "ooooo....."}},
-      {"square, clipped on the left", 4, 4, {{-2, 0}, {2, 0}, {2, 3}, {-2, 3}},
+      {"thin sliver", 10, 3, {{0, 0}, {8, 1}, {0, 2}}, {"oooo......", "o###ooooo.", "ooooo....."}},
+      {"square, clipped on the left",
+       4,
+       4,
+       {{-2, 0}, {2, 0}, {2, 3}, {-2, 3}},
        {"ooo.", "##o.", "##o.", "ooo."}},
   };
   for (const Case& c : cases) {
@@ -156,7 +168,9 @@ bool CentreInside(const std::vector<POINT>& points, int32_t x, int32_t y) {
   for (std::size_t k = 0; k < points.size(); ++k) {
     const POINT a = points[k];
     const POINT b = points[(k + 1) % points.size()];
-    if (a.y == b.y) continue;
+    if (a.y == b.y) {
+      continue;
+    }
     const int64_t yc2 = 2 * int64_t{y} + 1;
     if (!(2 * int64_t{std::min(a.y, b.y)} <= yc2 && yc2 < 2 * int64_t{std::max(a.y, b.y)})) {
       continue;
@@ -164,7 +178,9 @@ bool CentreInside(const std::vector<POINT>& points, int32_t x, int32_t y) {
     // crossing <= centre  <=>  (xc - xa)(yb - ya) >= (yc - ya)(xb - xa) when yb > ya.
     const int64_t lhs = (2 * int64_t{x} + 1 - 2 * int64_t{a.x}) * (b.y - a.y);
     const int64_t rhs = (yc2 - 2 * int64_t{a.y}) * (b.x - a.x);
-    if (b.y > a.y ? lhs >= rhs : lhs <= rhs) ++crossings;
+    if (b.y > a.y ? lhs >= rhs : lhs <= rhs) {
+      ++crossings;
+    }
   }
   return crossings % 2 == 1;
 }
@@ -174,10 +190,14 @@ TEST(Polygon, FillFollowsTheCentreRuleOnRandomShapes) {
   std::uniform_int_distribution<int32_t> coord(-4, 15);
   for (int shape = 0; shape < 400; ++shape) {
     std::vector<POINT> points(5);
-    for (POINT& p : points) p = {coord(gen), coord(gen)};
+    for (POINT& p : points) {
+      p = {coord(gen), coord(gen)};
+    }
     Image filled(12, 12, kPaper);
     FillPolygonSpans(points, filled.Bounds(), [&](int32_t y, int32_t x0, int32_t x1) {
-      for (int32_t x = x0; x < x1; ++x) filled.at(x, y) = kBrush;
+      for (int32_t x = x0; x < x1; ++x) {
+        filled.at(x, y) = kBrush;
+      }
     });
     const Image full = PolygonPicture(12, 12, points);
     for (int32_t y = 0; y < 12; ++y) {
@@ -199,7 +219,9 @@ TEST(Polygon, ClippedRasterisationMatchesTheWholeOne) {
   Polygon(whole, points, kBrush, kPen);
   Image part(12, 12, kPaper);
   FillPolygonSpans(points, clip, [&](int32_t y, int32_t x0, int32_t x1) {
-    for (int32_t x = x0; x < x1; ++x) part.at(x, y) = kBrush;
+    for (int32_t x = x0; x < x1; ++x) {
+      part.at(x, y) = kBrush;
+    }
   });
   TracePolygonOutline(points, clip, [&](int32_t x, int32_t y) { part.at(x, y) = kPen; });
   for (int32_t y = 0; y < 12; ++y) {

@@ -21,7 +21,9 @@ using testing::SimTarget;
 void FillWithNoise(Image& image, uint32_t seed) {
   std::mt19937 gen(seed);
   for (int32_t y = 0; y < image.height(); ++y) {
-    for (int32_t x = 0; x < image.width(); ++x) image.at(x, y) = gen() & 0xFFFFFFu;
+    for (int32_t x = 0; x < image.width(); ++x) {
+      image.at(x, y) = gen() & 0xFFFFFFu;
+    }
   }
   image.TakeDirty();
 }
@@ -38,7 +40,9 @@ void Classify(const SweepCurves& curves, int32_t i, int32_t width, int32_t heigh
   int in = 0;
   const POINT corners[] = {curves.SweepPts[0][i], curves.SweepPts[0][i + 1],
                            curves.SweepPts[1][i + 1], curves.SweepPts[1][i]};
-  for (const POINT& p : corners) in += p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+  for (const POINT& p : corners) {
+    in += p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+  }
   if (in == 4) {
     ++placement.inside;
   } else if (in == 0) {
@@ -56,8 +60,8 @@ struct Size {
 
 // Both painters draw the same passes: the same draws for each pattern, the same curves.
 TEST(RenderEquivalence, StepsAndPassesOnManyTargetSizes) {
-  const Size sizes[] = {{640, 480, 12}, {97, 61, 60},  {50, 30, 80},
-                        {13, 9, 120},   {300, 7, 60},  {1, 1, 40}};
+  const Size sizes[] = {{640, 480, 12}, {97, 61, 60}, {50, 30, 80},
+                        {13, 9, 120},   {300, 7, 60}, {1, 1, 40}};
   Placement placement;
   int steps = 0;
   for (const Size& size : sizes) {
@@ -85,7 +89,8 @@ TEST(RenderEquivalence, StepsAndPassesOnManyTargetSizes) {
     for (int pass = 0; pass < size.passes; ++pass) {
       // New bounds every pass: tiles from 4 to 141 pixels, larger than the small targets.
       settings.MinSize = static_cast<int16_t>(4 + settings_gen() % 138);
-      settings.MaxSize = static_cast<int16_t>(settings.MinSize + settings_gen() % (142 - settings.MinSize));
+      settings.MaxSize =
+          static_cast<int16_t>(settings.MinSize + settings_gen() % (142 - settings.MinSize));
       settings.MinGrain = static_cast<int16_t>(1 + settings_gen() % 23);
       settings.MaxGrain = 23;
       settings.MinContrast = static_cast<int16_t>(1 + settings_gen() % 23);
@@ -99,8 +104,7 @@ TEST(RenderEquivalence, StepsAndPassesOnManyTargetSizes) {
       fast.MakePattern(size.width, size.height, settings, fast_random);
       literal.MakePattern(size.width, size.height, settings, literal_random);
       ASSERT_EQ(fast_random.Taken(), literal_random.Taken());
-      JoinCurves(curves, size.width, size.height, 1, fast_target.hwnd(), settings,
-                 sim.platform);
+      JoinCurves(curves, size.width, size.height, 1, fast_target.hwnd(), settings, sim.platform);
       for (int32_t i = 0; i < settings.SweepSteps; ++i) {
         EvalStep(curves, i, settings);
         Classify(curves, i, size.width, size.height, placement);
@@ -149,7 +153,9 @@ TEST(RenderEquivalence, RandomBandsAroundTheTarget) {
     std::uniform_int_distribution<int32_t> y(-2 * size.height, 3 * size.height);
     for (int band = 0; band < 3000; ++band) {
       for (auto& curve : curves.SweepPts) {
-        for (POINT& p : curve) p = {x(gen), y(gen)};
+        for (POINT& p : curve) {
+          p = {x(gen), y(gen)};
+        }
       }
       fast.RevealBand(0, fast_target, curves);
       literal.RevealBand(0, literal_target, curves);

@@ -50,7 +50,9 @@ class SpyPainter : public PatternPainter {
                    RandomSource& random) override {
     calls.emplace_back("pattern");
     passes.push_back({draws_.Taken(), 0, {}});
-    if (on_pattern) on_pattern(static_cast<int>(passes.size()) - 1);
+    if (on_pattern) {
+      on_pattern(static_cast<int>(passes.size()) - 1);
+    }
     const std::size_t before = draws_.Taken();
     inner_.MakePattern(width, height, settings, random);
     passes.back().pattern_draws = draws_.Taken() - before;
@@ -70,7 +72,9 @@ class SpyPainter : public PatternPainter {
     passes.back().bands.push_back(band);
     ++bands;
     inner_.RevealBand(i, target, curves);
-    if (on_band) on_band(static_cast<int>(passes.size()) - 1, i);
+    if (on_band) {
+      on_band(static_cast<int>(passes.size()) - 1, i);
+    }
   }
   void FreeBuffers() override {
     calls.push_back("free after " + std::to_string(draws_.Taken()) + " draws");
@@ -118,7 +122,9 @@ class RunPatternTest : public ::testing::Test {
   // Ends the run as pass number `pass` begins.
   void CloseAtPass(int pass) {
     spy.on_pattern = [this, pass](int p) {
-      if (p == pass) target.Close();
+      if (p == pass) {
+        target.Close();
+      }
     };
   }
 
@@ -192,8 +198,8 @@ TEST_F(RunPatternTest, PacingFirstStepUndelayedThenStepDelayApart) {
     // band shows right after that end.
     EXPECT_EQ(presents[0].tick, c.start_tick);
     for (std::size_t k = 1; k < presents.size(); ++k) {
-      EXPECT_EQ(TickDiff(presents[k].tick, c.start_tick),
-                static_cast<int32_t>(k - 1) * c.delay) << k;
+      EXPECT_EQ(TickDiff(presents[k].tick, c.start_tick), static_cast<int32_t>(k - 1) * c.delay)
+          << k;
     }
     // One blocking wait per paced step: nothing spins.
     EXPECT_EQ(local.events.WaitCount(), 61);
@@ -234,7 +240,9 @@ TEST_F(RunPatternTest, ClearingCheckAfterEveryPass) {
     SimTarget local_target(local, 64, 48);
     SpyPainter local_spy(local, local_app.settings, counter);
     local_spy.on_pattern = [&](int p) {
-      if (p == 3) local_target.Close();
+      if (p == 3) {
+        local_target.Close();
+      }
     };
     local.events.SetTimeLimitAfter(100000);
     RunPatternWith(local_app, local_target, local_spy);
@@ -262,8 +270,12 @@ TEST_F(RunPatternTest, RestartDuringAPassThenClearAndSeed) {
     }
   };
   spy.on_pattern = [&](int pass) {
-    if (pass == 1) draws.Use(seeded);
-    if (pass == 2) target.Close();
+    if (pass == 1) {
+      draws.Use(seeded);
+    }
+    if (pass == 2) {
+      target.Close();
+    }
   };
   Run();
   EXPECT_EQ(script.Left(), 0u) << "every scripted draw was taken";
@@ -289,7 +301,9 @@ TEST(ShrinkFactorFor, ScreenOverTargetHeight) {
     int32_t height;
     int32_t shrink;
   } cases[] = {{768, 1}, {120, 6}, {110, 7}, {1600, 0}, {1536, 0}, {1535, 1}, {256, 3}};
-  for (const Case& c : cases) EXPECT_EQ(ShrinkFactorFor(screen, c.height), c.shrink) << c.height;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShrinkFactorFor(screen, c.height), c.shrink) << c.height;
+  }
   // The screen's twips over its horizontal twips per pixel: 768 x 12 / 15 = 614.4 lines.
   EXPECT_EQ(ShrinkFactorFor({1024, 768, 15.0, 12.0}, 120), 5);
   EXPECT_THROW(ShrinkFactorFor(screen, 0), std::domain_error);
@@ -308,7 +322,9 @@ TEST_P(ShrinkFactorRunTest, MarginsOfTheFirstCurves) {
   draws.Use(script);
   spy.on_pattern = [&](int pass) {
     draws.Use(seeded);
-    if (pass == 1) target.Close();
+    if (pass == 1) {
+      target.Close();
+    }
   };
   Run();
   ASSERT_FALSE(spy.passes.at(0).bands.empty());
@@ -368,7 +384,9 @@ TEST_F(RunPatternTest, ErrorsInTheLoopEndItThroughTheTeardown) {
     SimTarget local_target(local, 64, 48);
     SpyPainter local_spy(local, local_app.settings, counter);
     local_spy.on_band = [&](int pass, int32_t i) {
-      if (pass == 0 && i == 3) c.at_band_3(local_app.settings);
+      if (pass == 0 && i == 3) {
+        c.at_band_3(local_app.settings);
+      }
     };
     local.events.SetTimeLimitAfter(100000);
     EXPECT_NO_THROW(RunPatternWith(local_app, local_target, local_spy));

@@ -109,9 +109,9 @@ TEST_F(SweepCurvesTest, MarginsShrinkWithTheShrinkFactor) {
 
 TEST_F(SweepCurvesTest, FirstInnerPointFollowsTheArrivalDirection) {
   struct Case {
-    const char* name;
+    const char* name = "";
     CurvePoint before_end, end;  // P(W) and P(W+1) of the previous pass
-    float draw;                  // the one draw of the P1 try
+    float draw = 0.0f;           // the one draw of the P1 try
     CurvePoint p1;
   } cases[] = {
       {"straight down: +pi/2", {100, 100}, {100, 150}, kFactorOne, {100, 200}},
@@ -139,8 +139,8 @@ TEST_F(SweepCurvesTest, FirstInnerPointFollowsTheArrivalDirection) {
     EXPECT_NEAR(P(0, 1).y, c.p1.y, 1e-4);
     EXPECT_FLOAT_EQ(P(0, 2).x, 700.0f);
     EXPECT_FLOAT_EQ(P(0, 3).y, 30.0f);
-    EXPECT_EQ(curves.SweepPts[0][0], (POINT{static_cast<int32_t>(c.end.x),
-                                            static_cast<int32_t>(c.end.y)}));
+    EXPECT_EQ(curves.SweepPts[0][0],
+              (POINT{static_cast<int32_t>(c.end.x), static_cast<int32_t>(c.end.y)}));
   }
 }
 
@@ -166,9 +166,9 @@ TEST_F(SweepCurvesTest, InnerPointsCloseToP1AreRedrawn) {
   struct Case {
     std::vector<CurvePoint> draws;  // the inner point's draws, in order
   } cases[] = {
-      {{{505, 395}, {515, 395}}},            // redrawn once, then 15 away in x
-      {{{515, 395}}},                        // stays
-      {{{505, 410}}},                        // 10 away in y: stays
+      {{{505, 395}, {515, 395}}},              // redrawn once, then 15 away in x
+      {{{515, 395}}},                          // stays
+      {{{505, 410}}},                          // 10 away in y: stays
       {{{491, 391}, {509, 409}, {490, 400}}},  // 9 and 9 away: redrawn twice
   };
   for (const Case& c : cases) {
@@ -187,8 +187,7 @@ TEST_F(SweepCurvesTest, InnerPointsCloseToP1AreRedrawn) {
     EXPECT_FLOAT_EQ(P(0, 2).x, c.draws.back().x);
     EXPECT_FLOAT_EQ(P(0, 2).y, c.draws.back().y);
     // One pump per P1 try (one per curve) and one per redraw.
-    EXPECT_EQ(sim.events.ProcessCount() - pumps_before,
-              2 + static_cast<int>(c.draws.size()) - 1);
+    EXPECT_EQ(sim.events.ProcessCount() - pumps_before, 2 + static_cast<int>(c.draws.size()) - 1);
   }
 }
 

@@ -21,16 +21,24 @@ BandBox BoxOf(const std::array<POINT, 5>& band, int32_t width, int32_t height) {
   int32_t max_y = 0;
   for (std::size_t k = 0; k < 4; ++k) {
     const POINT& p = band[k];
-    if (p.x > max_x) max_x = p.x;
-    if (p.x < min_x) min_x = p.x;
-    if (p.y > max_y) max_y = p.y;
-    if (p.y < min_y) min_y = p.y;
+    if (p.x > max_x) {
+      max_x = p.x;
+    }
+    if (p.x < min_x) {
+      min_x = p.x;
+    }
+    if (p.y > max_y) {
+      max_y = p.y;
+    }
+    if (p.y < min_y) {
+      min_y = p.y;
+    }
   }
   // Sizes are 32-bit, like the block transfers that take them.
-  const int32_t cx = CheckedAdd32(
-      RoundToInt32(static_cast<double>(max_x) - static_cast<double>(min_x)), 1);
-  const int32_t cy = CheckedAdd32(
-      RoundToInt32(static_cast<double>(max_y) - static_cast<double>(min_y)), 1);
+  const int32_t cx =
+      CheckedAdd32(RoundToInt32(static_cast<double>(max_x) - static_cast<double>(min_x)), 1);
+  const int32_t cy =
+      CheckedAdd32(RoundToInt32(static_cast<double>(max_y) - static_cast<double>(min_y)), 1);
   return {min_x, min_y, cx, cy};
 }
 
@@ -42,7 +50,9 @@ PixelRect ClipBox(const BandBox& box, const PixelRect& image_bounds, int32_t wid
       {static_cast<int64_t>(box.x) + box.cx, image_bounds.right, static_cast<int64_t>(width)});
   const int64_t bottom = std::min<int64_t>(
       {static_cast<int64_t>(box.y) + box.cy, image_bounds.bottom, static_cast<int64_t>(height)});
-  if (right <= left || bottom <= top) return {};
+  if (right <= left || bottom <= top) {
+    return {};
+  }
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
           static_cast<int32_t>(bottom)};
 }

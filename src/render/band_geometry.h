@@ -23,7 +23,6 @@ struct BandBox {
 BandBox BoxOf(const std::array<POINT, 5>& band, int32_t width, int32_t height);
 
 // The part of the box that lies inside both the image and the width x height buffers.
-PixelRect ClipBox(const BandBox& box, const PixelRect& image_bounds, int32_t width,
-                  int32_t height);
+PixelRect ClipBox(const BandBox& box, const PixelRect& image_bounds, int32_t width, int32_t height);
 
 }  // namespace quorvels

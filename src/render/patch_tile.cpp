@@ -21,18 +21,22 @@ int16_t PatchChannel(int16_t base, int16_t offset) {
 
 PatchTile DrawPatchTile(const Settings& settings, RandomSource& random) {
   int16_t base[3] = {};
-  for (int16_t& channel : base) channel = static_cast<int16_t>(std::floor(random.Next() * 256.0f));
+  for (int16_t& channel : base) {
+    channel = static_cast<int16_t>(std::floor(random.Next() * 256.0f));
+  }
 
   const auto size_range = static_cast<float>(settings.MaxSize - settings.MinSize + 1);
   const float size = static_cast<float>(settings.MinSize) + std::floor(random.Next() * size_range);
   const int16_t patch_size = RoundToInt16(size);
-  const auto grain = static_cast<float>(
-      settings.MinGrain +
-      static_cast<double>(random.Next()) * (settings.MaxGrain - settings.MinGrain + 0.1));
-  const auto contrast = static_cast<float>(
-      settings.MinContrast +
-      static_cast<double>(random.Next()) * (settings.MaxContrast - settings.MinContrast + 0.1));
-  if (patch_size < 1) throw std::domain_error("patch size below 1");
+  const auto grain =
+      static_cast<float>(settings.MinGrain + static_cast<double>(random.Next()) *
+                                                 (settings.MaxGrain - settings.MinGrain + 0.1));
+  const auto contrast = static_cast<float>(settings.MinContrast +
+                                           static_cast<double>(random.Next()) *
+                                               (settings.MaxContrast - settings.MinContrast + 0.1));
+  if (patch_size < 1) {
+    throw std::domain_error("patch size below 1");
+  }
 
   PatchTile tile;
   tile.PatchSize = patch_size;

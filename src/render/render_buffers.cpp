@@ -20,7 +20,9 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   const BandBox box = BoxOf(band, buffers.width, buffers.height);
   Image& image = target.hdc();
   const PixelRect area = ClipBox(box, image.Bounds(), buffers.width, buffers.height);
-  if (area.Empty()) return;
+  if (area.Empty()) {
+    return;
+  }
   image.MarkDirty(area);
 
   const PatchTile& tile = buffers.pattern;
@@ -45,9 +47,8 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
       tx = 0;
     }
   });
-  TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
-    image.Row(y)[x] = tile.At(x % size, y % size);
-  });
+  TracePolygonOutline(band, area,
+                      [&](int32_t x, int32_t y) { image.Row(y)[x] = tile.At(x % size, y % size); });
 }
 
 void FreeBuffers(RenderBuffers& buffers) {

@@ -29,14 +29,18 @@ int32_t TickAdd(int32_t tick, int32_t ms) {
 
 ColorRef FloorColor(RandomSource& random) {
   int32_t channel[3] = {};
-  for (int32_t& c : channel) c = FloorToInt32(random.Next() * 256.0f);
+  for (int32_t& c : channel) {
+    c = FloorToInt32(random.Next() * 256.0f);
+  }
   return PackColorRef(channel[0], channel[1], channel[2]);
 }
 
 // Rounded rather than floored, so a channel can reach 256, which packs as 255.
 ColorRef RoundedColor(RandomSource& random) {
   int32_t channel[3] = {};
-  for (int32_t& c : channel) c = RoundToInt32(random.Next() * 256.0f);
+  for (int32_t& c : channel) {
+    c = RoundToInt32(random.Next() * 256.0f);
+  }
   return PackColorRef(channel[0], channel[1], channel[2]);
 }
 
@@ -66,7 +70,9 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   SweepCurves curves;
 
   // With the dialog open, draw with its live values rather than the stored ones.
-  if (platform.desktop.FindWindow("quorvels Configure") == 0) LoadSettings(settings, app.store);
+  if (platform.desktop.FindWindow("quorvels Configure") == 0) {
+    LoadSettings(settings, app.store);
+  }
 
   painter.CreateBuffers(target, width, height);
   const FreeOnExit teardown(painter);

@@ -13,7 +13,9 @@ namespace {
 constexpr double kPi = 3.141592656;
 
 std::size_t TableSize(int32_t count) {
-  if (count < 0) throw std::length_error("negative table size");
+  if (count < 0) {
+    throw std::length_error("negative table size");
+  }
   return static_cast<std::size_t>(count);
 }
 
@@ -43,7 +45,9 @@ CurvePoint RandomCurvePoint(int32_t width, int32_t height, int32_t ShrinkFactor,
 
 void SeedCurves(SweepCurves& curves, int32_t width, int32_t height, int32_t ShrinkFactor,
                 Settings& settings, RandomSource& random) {
-  if (settings.SweepSteps == 0) throw std::domain_error("division by zero");
+  if (settings.SweepSteps == 0) {
+    throw std::domain_error("division by zero");
+  }
   curves.StepScale = 1.0f / static_cast<float>(settings.SweepSteps);
   const std::size_t steps = TableSize(settings.SweepSteps + 3);
   const std::size_t points = TableSize(settings.Wiggliness + 2);
@@ -83,11 +87,13 @@ void JoinCurves(SweepCurves& curves, int32_t width, int32_t height, int32_t Shri
       arrival = static_cast<float>(dy < 0.0f ? -kPi / 2 : kPi / 2);
     } else {
       double angle = std::atan(static_cast<double>(dy / dx));
-      if (dx < 0.0f) angle += kPi;
+      if (dx < 0.0f) {
+        angle += kPi;
+      }
       arrival = static_cast<float>(angle);
     }
-    const auto r = static_cast<float>(
-        std::sqrt(static_cast<double>(dy) * dy + static_cast<double>(dx) * dx));
+    const auto r =
+        static_cast<float>(std::sqrt(static_cast<double>(dy) * dy + static_cast<double>(dx) * dx));
     const float room_x = x0 > xw ? static_cast<float>(width) - x0 : x0;
     const float room_y = y0 > yw ? static_cast<float>(height) - y0 : y0;
 
@@ -109,7 +115,9 @@ void JoinCurves(SweepCurves& curves, int32_t width, int32_t height, int32_t Shri
       ys.at(1) = y1;
       platform.events.ProcessPending();
       const bool inside = low <= x1 && x1 <= high_x && low <= y1 && y1 <= high_y;
-      if (inside || !platform.desktop.IsWindow(window)) break;
+      if (inside || !platform.desktop.IsWindow(window)) {
+        break;
+      }
     }
 
     // Inner points, kept out of a 10-pixel square around P1 so the curve does not fold back.

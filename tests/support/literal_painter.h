@@ -30,7 +30,9 @@ class LiteralPainter : public PatternPainter {
     const PatchTile tile = DrawPatchTile(settings, random);
     const int16_t size = tile.PatchSize;
     for (int32_t x = 0; x < size; ++x) {
-      for (int32_t y = 0; y < size; ++y) SetPixel(mask_, x, y, ColorRefFromPixel(tile.At(x, y)));
+      for (int32_t y = 0; y < size; ++y) {
+        { SetPixel(mask_, x, y, ColorRefFromPixel(tile.At(x, y))); }
+      }
     }
     const TileCounts counts = CountTiles(width, height, size);
     for (int16_t i = 0; i <= counts.nx; ++i) {

@@ -22,7 +22,9 @@ class ScriptedRandom : public RandomSource {
   explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
 
   void Add(float draw) { draws_.push_back(draw); }
-  void Add(const std::vector<float>& draws) { draws_.insert(draws_.end(), draws.begin(), draws.end()); }
+  void Add(const std::vector<float>& draws) {
+    draws_.insert(draws_.end(), draws.begin(), draws.end());
+  }
 
   float Next() override {
     if (taken_ >= draws_.size()) {
@@ -79,8 +81,6 @@ class CountingRandom : public RandomSource {
 };
 
 // The draw u for which floor(u * range) is k, well inside its interval.
-inline float DrawFor(int32_t k, double range) {
-  return static_cast<float>((k + 0.5) / range);
-}
+inline float DrawFor(int32_t k, double range) { return static_cast<float>((k + 0.5) / range); }
 
 }  // namespace quorvels::testing

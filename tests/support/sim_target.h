@@ -40,11 +40,15 @@ class SimTarget : public Target {
     image_.Fill(PixelFromColorRef(back_color_));
   }
   void Refresh() override {
-    if (!sim_.desktop.IsWindow(handle_)) ++refreshes_after_close_;
+    if (!sim_.desktop.IsWindow(handle_)) {
+      { ++refreshes_after_close_; }
+    }
     const PixelRect dirty = image_.TakeDirty();
     presents_.push_back({sim_.clock.TickCount(), dirty});
     for (int32_t y = dirty.top; y < dirty.bottom; ++y) {
-      for (int32_t x = dirty.left; x < dirty.right; ++x) shown_.Row(y)[x] = image_.Row(y)[x];
+      for (int32_t x = dirty.left; x < dirty.right; ++x) {
+        { shown_.Row(y)[x] = image_.Row(y)[x]; }
+      }
     }
   }
 

@@ -36,7 +36,9 @@ void ApplyRows(Image& dest, int32_t left, int32_t top, int32_t width, int32_t he
     Pixel* to = dest.Row(top + r) + left;
     const Pixel* from = same ? copy.data() + static_cast<std::ptrdiff_t>(r) * width
                              : source.Row(src_top + r) + src_left;
-    for (int32_t c = 0; c < width; ++c) to[c] = combine(to[c], from[c]);
+    for (int32_t c = 0; c < width; ++c) {
+      to[c] = combine(to[c], from[c]);
+    }
   }
 }
 
@@ -44,7 +46,9 @@ void ApplyRows(Image& dest, int32_t left, int32_t top, int32_t width, int32_t he
 
 void BitBlt(Image& dest, int32_t x, int32_t y, int32_t cx, int32_t cy, const Image& source,
             int32_t x_src, int32_t y_src, RasterOp op) {
-  if (cx <= 0 || cy <= 0) return;
+  if (cx <= 0 || cy <= 0) {
+    return;
+  }
   Span64 cols = Clip(x, static_cast<int64_t>(x) + cx, dest.width());
   Span64 rows = Clip(y, static_cast<int64_t>(y) + cy, dest.height());
   const bool reads_source = op != RasterOp::WHITENESS;
@@ -57,7 +61,9 @@ void BitBlt(Image& dest, int32_t x, int32_t y, int32_t cx, int32_t cy, const Ima
     rows.begin = std::max(rows.begin, -dy);
     rows.end = std::min(rows.end, source.height() - dy);
   }
-  if (cols.end <= cols.begin || rows.end <= rows.begin) return;
+  if (cols.end <= cols.begin || rows.end <= rows.begin) {
+    return;
+  }
   const auto left = static_cast<int32_t>(cols.begin);
   const auto top = static_cast<int32_t>(rows.begin);
   const auto width = static_cast<int32_t>(cols.end - cols.begin);

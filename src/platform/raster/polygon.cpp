@@ -3,7 +3,9 @@
 namespace quorvels {
 
 void Polygon(Image& image, std::span<const POINT> points, Pixel brush, Pixel pen) {
-  if (points.empty()) return;
+  if (points.empty()) {
+    return;
+  }
   const PixelRect bounds = image.Bounds();
   FillPolygonSpans(points, bounds, [&](int32_t y, int32_t x0, int32_t x1) {
     std::fill(image.Row(y) + x0, image.Row(y) + x1, brush);

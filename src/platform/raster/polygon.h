@@ -40,8 +40,12 @@ template <typename SpanFn>
 void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, SpanFn&& span) {
   constexpr std::size_t kMaxPoints = 16;
   const std::size_t n = points.size();
-  if (n < 2 || clip.Empty()) return;
-  if (n > kMaxPoints) throw std::invalid_argument("polygon with too many vertices");
+  if (n < 2 || clip.Empty()) {
+    return;
+  }
+  if (n > kMaxPoints) {
+    throw std::invalid_argument("polygon with too many vertices");
+  }
   int64_t min_y = points[0].y;
   int64_t max_y = points[0].y;
   for (const POINT& p : points) {
@@ -56,10 +60,14 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
     for (std::size_t k = 0; k < n; ++k) {
       const POINT& a = points[k];
       const POINT& b = points[(k + 1) % n];
-      if (a.y == b.y) continue;
+      if (a.y == b.y) {
+        continue;
+      }
       const int64_t lo = std::min(a.y, b.y);
       const int64_t hi = std::max(a.y, b.y);
-      if (y < lo || y >= hi) continue;
+      if (y < lo || y >= hi) {
+        continue;
+      }
       // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
       __int128 d = static_cast<int64_t>(b.y) - a.y;
       __int128 num = (2 * static_cast<__int128>(a.x) - 1) * d +
@@ -88,7 +96,9 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
 template <typename PlotFn>
 void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, PlotFn&& plot) {
   const std::size_t n = points.size();
-  if (n == 0 || clip.Empty()) return;
+  if (n == 0 || clip.Empty()) {
+    return;
+  }
   for (std::size_t k = 0; k < n; ++k) {
     int64_t x = points[k].x;
     int64_t y = points[k].y;
@@ -103,7 +113,9 @@ void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, P
       if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
         plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
       }
-      if (x == x_end && y == y_end) break;
+      if (x == x_end && y == y_end) {
+        break;
+      }
       const int64_t e2 = 2 * err;
       if (e2 >= dy) {
         err += dy;

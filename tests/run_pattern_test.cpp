@@ -417,6 +417,7 @@ TEST_F(RunPatternTest, LoadSettingsRunsWithoutTheDialog) {
   CloseAtPass(1);
   Run();
   // An empty store gives the defaults: speed 5 (125 ms) and smoothness 12 (60 steps).
+  EXPECT_FALSE(store.Log().empty()) << "the store was read";
   EXPECT_EQ(app.settings.StepDelay, 125);
   EXPECT_EQ(spy.passes[0].bands.size(), 60u);
   EXPECT_EQ(spy.passes[0].bands[5].tick - spy.passes[0].bands[4].tick, 125);

@@ -220,6 +220,14 @@ TEST_F(RunPatternTest, WindowClosingDuringTheWait) {
   EXPECT_EQ(target.refreshes_after_close(), 0);
 }
 
+TEST_F(RunPatternTest, EventsArePumpedAfterEachRefresh) {
+  // The first step is not paced, so only the pump after its Refresh can run this close.
+  spy.on_band = [&](int, int32_t) { sim.events.Post([&] { target.Close(); }); };
+  Run();
+  EXPECT_EQ(spy.bands, 1);
+  EXPECT_EQ(sim.events.WaitCount(), 0);
+}
+
 TEST_F(RunPatternTest, ClearingCheckAfterEveryPass) {
   struct Case {
     int16_t clear_freq;
@@ -258,8 +266,8 @@ TEST_F(RunPatternTest, ClearingCheckAfterEveryPass) {
 TEST_F(RunPatternTest, RestartDuringAPassThenClearAndSeed) {
   app.settings.ClearFreq = 5;
   ScriptedRandom script;
-  script.Add({0.5f, 0.999f, 0.0019f, 0.5f});  // clearing check, then a rounded colour
-  script.Add({0.999f, 0.5f, 0.0f});           // restart colour, floored
+  script.Add({0.5f, 0.999f, 0.0019f, 0.6f});  // clearing check, then a rounded colour
+  script.Add({0.999f, 0.6f, 0.0f});           // restart colour, floored
   // SeedCurves: curve 0's end point lands on (29, 19) with margins of 40 / 16 and 20 / 16.
   script.Add({DrawFor(30, 64 + 2.5), DrawFor(20, 48 + 2.5)});
   script.Add(std::vector<float>(6, 0.5f));
@@ -284,8 +292,9 @@ TEST_F(RunPatternTest, RestartDuringAPassThenClearAndSeed) {
   EXPECT_FALSE(app.settings.RestartPending);
   // The cut pass's clear, the restart's colour, then the clear after the next, whole pass.
   ASSERT_EQ(target.back_colors().size(), 3u);
-  EXPECT_EQ(target.back_colors()[0], PackColorRef(255, 0, 128));
-  EXPECT_EQ(target.back_colors()[1], PackColorRef(255, 128, 0));
+  // 0.999 x 256 = 255.74 rounds to 256 and packs as 255; 0.6 x 256 = 153.6 rounds to 154.
+  EXPECT_EQ(target.back_colors()[0], PackColorRef(255, 0, 154));
+  EXPECT_EQ(target.back_colors()[1], PackColorRef(255, 153, 0));
   EXPECT_EQ(target.cls_count(), 3);
   // The new curves start at the fresh seed, not where the cut pass stopped.
   EXPECT_EQ(spy.passes[1].bands.front().corners[0], (POINT{29, 19}));

@@ -217,6 +217,26 @@ TEST_F(SweepCurvesTest, WigglinessGrownDuringTheRetriesIndexesPastTheTables) {
   EXPECT_EQ(script.Left(), 0u);
 }
 
+TEST_F(SweepCurvesTest, WigglinessLoweredDuringTheRetriesIsUsedForTheRest) {
+  settings.Wiggliness = 4;
+  Seed({450, 400}, {400, 400});
+  sim.events.Post([&] { settings.Wiggliness = 2; });
+  script.Add(kFactorOne);
+  script.Add(PointDraws(100, 100));  // P2, the only inner point now
+  script.Add(PointDraws(200, 150));  // the end point, now P3
+  // Curve 1 starts from its P3, still 0 like its P2: no distance, so P1 = P0.
+  script.Add(0.5f);
+  script.Add(PointDraws(300, 300));
+  script.Add(PointDraws(40, 50));
+  Join();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_FLOAT_EQ(P(0, 3).x, 200.0f);
+  EXPECT_FLOAT_EQ(P(0, 3).y, 150.0f);
+  EXPECT_FLOAT_EQ(P(0, 5).x, 450.0f) << "the old end point stays where it was";
+  EXPECT_FLOAT_EQ(P(1, 1).x, 0.0f);
+  EXPECT_FLOAT_EQ(P(1, 3).x, 40.0f);
+}
+
 TEST_F(SweepCurvesTest, BernsteinWeightsAtOneHalf) {
   struct Case {
     int16_t wiggliness;

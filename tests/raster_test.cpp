@@ -232,6 +232,15 @@ TEST(Polygon, ClippedRasterisationMatchesTheWholeOne) {
   }
 }
 
+TEST(Polygon, RejectsCoordinatesBeyondTheArithmeticsRange) {
+  Image image(4, 4, kPaper);
+  const std::vector<POINT> huge{{0, 0}, {(1 << 28) + 1, 0}, {0, 3}};
+  EXPECT_THROW(Polygon(image, huge, kBrush, kPen), std::out_of_range);
+  EXPECT_EQ(image, Image(4, 4, kPaper)) << "nothing drawn";
+  const std::vector<POINT> edge{{0, 0}, {1 << 28, -(1 << 28)}, {0, 3}};
+  EXPECT_NO_THROW(FillPolygonSpans(edge, image.Bounds(), [](int32_t, int32_t, int32_t) {}));
+}
+
 TEST(DrawEdge, EtchedRectangle) {
   Image image(6, 5, kPaper);
   image.TakeDirty();

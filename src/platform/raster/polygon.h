@@ -26,16 +26,29 @@ namespace quorvels {
 
 namespace polygon_detail {
 
+// Coordinates up to 2^28 in size keep the crossing arithmetic below inside 64 bits.
+inline constexpr int64_t kMaxCoordinate = int64_t{1} << 28;
+
+inline void CheckCoordinates(std::span<const POINT> points) {
+  for (const POINT& p : points) {
+    if (p.x > kMaxCoordinate || p.x < -kMaxCoordinate || p.y > kMaxCoordinate ||
+        p.y < -kMaxCoordinate) {
+      throw std::out_of_range("polygon coordinate beyond 2^28");
+    }
+  }
+}
+
 // ceil(num / den) for den > 0.
-inline __int128 CeilDiv(__int128 num, __int128 den) {
-  const __int128 q = num / den;
+inline int64_t CeilDiv(int64_t num, int64_t den) {
+  const int64_t q = num / den;
   return (num % den != 0 && num > 0) ? q + 1 : q;
 }
 
 }  // namespace polygon_detail
 
 // Calls span(y, x_begin, x_end) for each run of filled pixels of row y inside clip, x_end
-// exclusive. Polygons of up to 16 vertices.
+// exclusive. Polygons of up to 16 vertices, coordinates within +-2^28 (std::out_of_range
+// otherwise).
 template <typename SpanFn>
 void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, SpanFn&& span) {
   constexpr std::size_t kMaxPoints = 16;
@@ -46,6 +59,7 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
   if (n > kMaxPoints) {
     throw std::invalid_argument("polygon with too many vertices");
   }
+  polygon_detail::CheckCoordinates(points);
   int64_t min_y = points[0].y;
   int64_t max_y = points[0].y;
   for (const POINT& p : points) {
@@ -69,16 +83,15 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
         continue;
       }
       // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
-      __int128 d = static_cast<int64_t>(b.y) - a.y;
-      __int128 num = (2 * static_cast<__int128>(a.x) - 1) * d +
-                     (2 * static_cast<__int128>(y) + 1 - 2 * static_cast<__int128>(a.y)) *
-                         (static_cast<__int128>(b.x) - a.x);
-      __int128 den = 2 * d;
+      const int64_t d = static_cast<int64_t>(b.y) - a.y;
+      int64_t num = (2 * static_cast<int64_t>(a.x) - 1) * d +
+                    (2 * y + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
+      int64_t den = 2 * d;
       if (den < 0) {
         num = -num;
         den = -den;
       }
-      starts[count++] = static_cast<int64_t>(polygon_detail::CeilDiv(num, den));
+      starts[count++] = polygon_detail::CeilDiv(num, den);
     }
     std::sort(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::size_t k = 0; k + 1 < count; k += 2) {
@@ -92,13 +105,14 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
 }
 
 // Calls plot(x, y) for each outline pixel inside clip (a pixel may come more than once, where
-// edges meet).
+// edges meet). Coordinates within +-2^28, as for the fill.
 template <typename PlotFn>
 void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, PlotFn&& plot) {
   const std::size_t n = points.size();
   if (n == 0 || clip.Empty()) {
     return;
   }
+  polygon_detail::CheckCoordinates(points);
   for (std::size_t k = 0; k < n; ++k) {
     int64_t x = points[k].x;
     int64_t y = points[k].y;

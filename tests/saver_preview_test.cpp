@@ -111,8 +111,10 @@ TEST(Preview, WholeRunUntilTheHostDestroysItsWindow) {
               ElementsAre("SeedFromClock()", "CreateWindow(4097,0)", "CreateWindow(4098,2)",
                           "SetCaption(4097,\"quorvels Preview\")", "GetClientRect(4096)",
                           "SetGeometry(4098,0,0,152,112)", "SetParent(4098,4096)=4097",
-                          "-- host closes", "DestroyWindow(4098)", "DestroyWindow(4096)",
-                          "SetParent(4098,4097)=0", "DestroyWindow(4097)", "-- returned"));
+                          "SeedFromClock()",  // the renderer starts
+                          "FindWindow(\"quorvels Configure\")=0", "-- host closes",
+                          "DestroyWindow(4098)", "DestroyWindow(4096)", "SetParent(4098,4097)=0",
+                          "DestroyWindow(4097)", "-- returned"));
   EXPECT_EQ(back_color, PackColorRef(25, 51, 76));
   EXPECT_EQ(p.app.forms.Count(), 0u);
   EXPECT_FALSE(p.OwnWindowsLeft());

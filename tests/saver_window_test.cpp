@@ -105,6 +105,8 @@ TEST(SaverRun, WholeRunIsOneSequenceOfCalls) {
       "ShowWindow(" + h + ",1)",
       "-- load returned",
       "Activate(" + h + ")",
+      "SeedFromClock()",  // the renderer starts
+      "FindWindow(\"quorvels Configure\")=0",
       "MouseMove(" + h + ")",
       "MouseMove(" + h + ")",
       "MouseMove(" + h + ")",
@@ -124,6 +126,19 @@ TEST(SaverRun, WholeRunIsOneSequenceOfCalls) {
   EXPECT_TRUE(desktop.ScreenSaveActive());
   EXPECT_FALSE(desktop.ScreenSaverRunning());
   EXPECT_EQ(p.err.str(), "");
+}
+
+TEST(SaverRun, ARepeatedActivationStartsNoSecondRenderer) {
+  SaverProcess p;
+  // The toolkit may report the activation again, for example after the password dialog.
+  p.At(2000, [&] { p.sim.desktop.ReactivateActive(); });
+  p.At(2500, [&] { p.sim.desktop.ReactivateActive(); });
+  p.sim.desktop.ScheduleInput(3000, kClick);
+  LoadSaverWindow(p.app);
+  p.RunUntilNoWindow();
+  EXPECT_EQ(p.CountCalls("FindWindow(\"quorvels Configure\")"), 1);
+  EXPECT_EQ(p.random.Seeds(), 1);
+  EXPECT_FALSE(p.OwnWindowsLeft());
 }
 
 TEST(SaverRun, CoversTheScreenInItsTwips) {
@@ -349,6 +364,29 @@ TEST(SaverCopy, TheCopiedImageIsWhatTheScreenShows) {
   EXPECT_EQ(copied->height(), 768);
   EXPECT_TRUE(*copied == *shown_at_copy);
   EXPECT_EQ(copied->at(1023, 767), static_cast<Pixel>((1023 * 7) ^ (767 * 13)));
+}
+
+TEST(SaverCopy, TheCopyIsTheRenderersPictureAsDrawnSoFar) {
+  SaverProcess p;
+  std::optional<Image> shown_at_copy;
+  ColorRef background = 0;
+  p.sim.desktop.ScheduleInput(2000, Key(kVkControl, 2));
+  p.sim.desktop.ScheduleInput(2400, Key(kVkK, 2));
+  p.At(2400, [&] {
+    auto saver = p.app.forms.Find<quorvelsSvr>();
+    background = saver->BackColor();
+    shown_at_copy = p.sim.desktop.Window(saver->hwnd())->shown;
+  });
+  RunAndCheck(p, 3000);
+
+  const auto& copied = p.sim.desktop.ClipboardImage();
+  ASSERT_TRUE(copied.has_value());
+  ASSERT_TRUE(shown_at_copy.has_value());
+  EXPECT_TRUE(*copied == *shown_at_copy);
+  // Something besides the background has been drawn by then.
+  const Pixel plain = PixelFromColorRef(background);
+  const auto pixels = copied->Pixels();
+  EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](Pixel px) { return px != plain; }));
 }
 
 struct PasswordCase {

@@ -159,7 +159,7 @@ void SimDesktop::ReactivateActive() {
   events_.Post([this, window] { DeliverActivate(window); });
 }
 
-void SimDesktop::SetRegistryValue(std::string key, std::string value, int32_t type,
+void SimDesktop::SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                                   std::vector<uint8_t> bytes) {
   registry_[Lower(key) + "\\" + Lower(value)] = {type, std::move(bytes)};
 }

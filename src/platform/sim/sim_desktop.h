@@ -68,7 +68,7 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
 
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
   void SetPlatformId(int32_t id) { platform_id_ = id; }
-  void SetRegistryValue(std::string key, std::string value, int32_t type,
+  void SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                         std::vector<uint8_t> bytes);
   void SetCursorCount(int32_t count) { cursor_count_ = count; }
   int32_t CursorCount() const { return cursor_count_; }

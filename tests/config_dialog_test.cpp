@@ -8,6 +8,7 @@
 
 #include "config_fixture.h"
 #include "platform/raster/color.h"
+#include "platform/ui/standard_random.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
 
@@ -227,6 +228,61 @@ TEST_F(ConfigDialogTest, ActionsRunInsideThePreviewUntilOKClosesTheDialog) {
   EXPECT_TRUE(sim.desktop.Window(display)->enabled);
   EXPECT_FALSE(sim.desktop.IsWindow(cfg->hwnd()));
   EXPECT_TRUE(sim.events.Idle());
+}
+
+// Forwards to the standard sequence and counts the reseeds, one per renderer start.
+class CountingRandom : public RandomSource {
+ public:
+  float Next() override { return inner_.Next(); }
+  void SeedFromClock() override {
+    ++seeds;
+    inner_.Seed(static_cast<uint32_t>(seeds));
+  }
+  int seeds = 0;
+
+ private:
+  StandardRandom inner_;
+};
+
+// Test nests the full-screen saver's renderer inside the preview's; it draws with the values
+// on screen, and once it closes the preview goes on drawing without being started again.
+TEST_F(ConfigDialogTest, TestRunsTheSaverWithTheLiveValuesAndThePreviewGoesOn) {
+  CountingRandom random;
+  sim.random.Use(random);
+  sim.events.SetTimeLimitAfter(60000);
+  auto cfg = Open();
+  const int32_t t = sim.clock.TickCount();
+  int speed_in_saver = 0;
+  bool saver_open = false;
+  std::size_t presents_before = 0;
+  std::size_t presents_after = 0;
+  auto preview_presents = [&] {
+    return sim.desktop.Window(cfg->PreviewPic.hwnd())->presents.size();
+  };
+  sim.events.At(t + 100, [&] {
+    cfg->SettingScrl[0].SetValue(8);  // not stored: the store says 5
+    cfg->TestBtn.Click();
+  });
+  sim.events.At(t + 200, [&] {
+    saver_open = sim.desktop.FindWindow("quorvels Screen Saver") != 0;
+    speed_in_saver = app.settings.Speed;
+  });
+  sim.desktop.ScheduleInput(t + 250, {sim::SimInput::Kind::kMouseDown, 1, 0});
+  sim.events.At(t + 300, [&] {
+    EXPECT_EQ(sim.desktop.FindWindow("quorvels Screen Saver"), 0);
+    cfg->DispatchActivate();  // the dialog becomes active again
+    presents_before = preview_presents();
+  });
+  sim.events.At(t + 900, [&] {
+    presents_after = preview_presents();
+    cfg->OKBtn.Click();
+  });
+  while (app.forms.Count() > 0) sim.events.WaitForEvents();
+  EXPECT_TRUE(saver_open);
+  EXPECT_EQ(speed_in_saver, 8);
+  EXPECT_EQ(random.seeds, 2);  // the preview and the saver, nothing more
+  EXPECT_GT(presents_after, presents_before);
+  EXPECT_EQ(Stored("Speed"), "8");
 }
 
 // What the program does for /c: Main loads the dialog and the event pump runs it, the preview

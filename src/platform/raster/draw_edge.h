@@ -16,7 +16,7 @@ inline constexpr int32_t BF_RECT = 15;
 // colour through (left, top) and (right - 2, bottom - 2), then one in the highlight colour
 // through (left + 1, top + 1) and (right - 1, bottom - 1), drawn over it. A rect narrower or
 // lower than 2 pixels draws what of this fits. Clipped to the image; marks it dirty.
-void DrawEdge(Image& image, const PixelRect& rect, int32_t edge, int32_t flags,
-              ColorRef shadow, ColorRef highlight);
+void DrawEdge(Image& image, const PixelRect& rect, int32_t edge, int32_t flags, ColorRef shadow,
+              ColorRef highlight);
 
 }  // namespace quorvels

@@ -6,6 +6,7 @@
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
 #include "render/run_pattern.h"
+#include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "startup/load_settings.h"
 #include "startup/numbers.h"
@@ -167,12 +168,7 @@ void quorvelsCfg::OnLoad() {
   caption_height_ = platform().desktop.GetSystemMetrics(SystemMetric::kCaptionHeight);
 
   // The preview starts from its background colour; the renderer seeds the sequence itself.
-  RandomSource& random = platform().random;
-  const float r1 = random.Next();
-  const float r2 = random.Next();
-  const float r3 = random.Next();
-  PreviewPic.SetBackColor(PackColorRef(FloorToInt32(r1 * 256.0f), FloorToInt32(r2 * 256.0f),
-                                       FloorToInt32(r3 * 256.0f)));
+  PreviewPic.SetBackColor(RandomBackColor(platform().random));
 
   DrawFrames();
   FillSchemeList();

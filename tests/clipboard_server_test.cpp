@@ -117,7 +117,7 @@ TEST_F(ClipboardServerTest, PastesThePictureAsPngAndBmpWholeOrInIncrements) {
 TEST_F(ClipboardServerTest, RefusesOtherTargetsAndKeepsServing) {
   const std::vector<uint8_t> png = EncodePng(Noise(5, 5, 4));
   StartServer(png);
-  EXPECT_NE(xvfb_.Run("xclip -selection clipboard -t UTF8_STRING -o").status, 0);
+  EXPECT_NE(xvfb_.Run("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null").status, 0);
   EXPECT_EQ(ServerExit(std::chrono::milliseconds(200)), -1) << "still running";
   EXPECT_TRUE(Paste("image/png") == AsText(png));
 }

@@ -4,24 +4,13 @@
 #include <string>
 
 #include "app/snapshot_target.h"
-#include "platform/raster/color.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
 #include "render/run_pattern.h"
+#include "saver/random_back_color.h"
 #include "startup/app.h"
-#include "startup/numbers.h"
 
 namespace quorvels {
-namespace {
-
-// The saver's first background: red, green, blue, each floor(draw x 256) in single precision.
-ColorRef RandomColor(RandomSource& random) {
-  int channel[3] = {};
-  for (int& c : channel) c = FloorToInt32(static_cast<double>(random.Next() * 256.0f));
-  return PackColorRef(channel[0], channel[1], channel[2]);
-}
-
-}  // namespace
 
 SnapshotResult RenderSnapshot(const SnapshotRequest& request, SettingsStore& store) {
   sim::SimPlatform sim;
@@ -39,7 +28,7 @@ SnapshotResult RenderSnapshot(const SnapshotRequest& request, SettingsStore& sto
   App app(sim.platform, store);
   SnapshotTarget target(sim.platform, app.settings, request.width, request.height, request.passes);
   sim.random.Use(background_random);
-  target.SetBackColor(RandomColor(sim.platform.random));
+  target.SetBackColor(RandomBackColor(sim.platform.random));
   sim.random.Use(random);
   RunPattern(app, target);
   if (target.StepsDrawn() < target.StepsWanted()) {

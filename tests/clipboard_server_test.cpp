@@ -84,10 +84,10 @@ class ClipboardServerTest : public ::testing::Test {
 
 TEST_F(ClipboardServerTest, PastesThePictureAsPngAndBmpWholeOrInIncrements) {
   struct Case {
-    const char* name;
+    const char* name = "";
     Image image;
-    std::size_t chunk_limit;
-    bool incremental;
+    std::size_t chunk_limit = 0;
+    bool incremental = false;
   } cases[] = {
       {"small, one property", Noise(8, 8, 1), 0, false},
       {"beyond one request", Noise(400, 300, 2), 0, true},

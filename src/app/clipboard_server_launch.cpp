@@ -87,7 +87,7 @@ std::string ResolveExecutable(const std::string& executable) {
   std::array<char, 4096> path{};
   const ssize_t n = readlink(executable.c_str(), path.data(), path.size() - 1);
   if (n <= 0) return executable;
-  const std::string resolved(path.data(), static_cast<std::size_t>(n));
+  std::string resolved(path.data(), static_cast<std::size_t>(n));
   if (resolved.ends_with(" (deleted)") || access(resolved.c_str(), X_OK) != 0) return executable;
   return resolved;
 }

@@ -11,11 +11,11 @@ offers_png() { paste_as TARGETS 2>/dev/null | grep -qx image/png; }
 
 # Our clipboard servers on this display (others may run for other displays).
 servers() {
-  local pid
-  for pid in $(pgrep -f -- --serve-clipboard || true); do
-    if tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qx -- --serve-clipboard &&
-      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
-      echo "$pid"
+  local dir
+  for dir in /proc/[0-9]*; do
+    if tr '\0' '\n' <"$dir/cmdline" 2>/dev/null | grep -qx -- --serve-clipboard &&
+      tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      echo "${dir#/proc/}"
     fi
   done
 }

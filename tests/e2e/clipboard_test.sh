@@ -97,6 +97,21 @@ wait_until 5 no_server || fail "the server kept running after another client too
 [[ $(timeout 5 xclip -selection clipboard -o) == hi ]] || fail "the new clipboard owner lost"
 note "the background server exits when another client takes the clipboard"
 
+# --- taken over while the saver runs: at exit nothing of ours takes it back ---
+start_bg saver4 "$QUORVELS" /s
+saver4=$BG_PID
+wait_until 10 has_window "quorvels Screen Saver" || fail "no fourth saver window"
+sleep 0.5
+xdotool keydown ctrl key k keyup ctrl
+wait_until 5 offers_png || fail "nothing on the clipboard after Ctrl then K"
+echo later | xclip -selection clipboard -i >/dev/null 2>&1
+xdotool key a
+wait_exit "$saver4" 5 || fail "a key did not end the fourth saver"
+((EXIT_STATUS == 0)) || fail "fourth saver exit status $EXIT_STATUS"
+no_server || fail "a server took the clipboard back from its new owner"
+[[ $(timeout 5 xclip -selection clipboard -o) == later ]] || fail "the newer clipboard was lost"
+note "a clipboard taken over while the saver runs stays with its new owner"
+
 # --- with a clipboard manager running, the picture is handed to it and no server starts ---
 start_bg manager "$BUILD_DIR/clipboard_manager_stub"
 manager=$BG_PID

@@ -41,6 +41,16 @@ xcb_window_t SelectionOwner(xcb_connection_t* c, const char* selection) {
   return reply ? reply->owner : XCB_NONE;
 }
 
+// Whether the selection's owner is a window of this connection: window ids carry their
+// client's resource base. Asked of the server itself, since Qt learns of a take-over only when
+// it next handles its events.
+bool OwnedByUs(xcb_connection_t* c, const char* selection) {
+  const xcb_window_t owner = SelectionOwner(c, selection);
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  return owner != XCB_NONE &&
+         (owner & ~setup->resource_id_mask) == (setup->resource_id_base & ~setup->resource_id_mask);
+}
+
 QImage ToQImage(const Image& image) {
   QImage out(image.width(), image.height(), QImage::Format_RGB32);
   for (int32_t y = 0; y < image.height(); ++y) {
@@ -94,9 +104,9 @@ void QtClipboard::SetImage(const Image& image) {
 }
 
 void QtClipboard::HandOffAtExit() {
-  if (copied_png_.empty() || !QGuiApplication::clipboard()->ownsClipboard()) return;
+  if (copied_png_.empty()) return;
   xcb_connection_t* c = XcbConnection();
-  if (!c) return;
+  if (!c || !OwnedByUs(c, "CLIPBOARD")) return;
   // Qt's X11 platform asks a running clipboard manager to save our targets as it shuts down.
   if (SelectionOwner(c, "CLIPBOARD_MANAGER") != XCB_NONE) return;
   std::string error;

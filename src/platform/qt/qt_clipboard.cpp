@@ -76,20 +76,12 @@ bool QtClipboard::HasBitmap() {
 
 void QtClipboard::Empty() {
   copied_png_.clear();
+  // Only our own selection is given up. Another owner's is left alone: making nobody the owner
+  // would stamp the selection with the server's current time, later than the event time Qt
+  // uses for its next claim, so the copy that follows could not take the clipboard. That claim
+  // itself tells the old owner to let go (our background holder then exits).
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard->ownsClipboard()) {
-    clipboard->clear(QClipboard::Clipboard);
-    return;
-  }
-  // Qt only lets go of its own selection; emptying another owner's means making nobody the
-  // owner, which tells that owner (our background holder, say) to let go.
-  if (xcb_connection_t* c = XcbConnection()) {
-    const xcb_atom_t clipboard_atom = Atom(c, "CLIPBOARD");
-    if (clipboard_atom != XCB_ATOM_NONE) {
-      xcb_set_selection_owner(c, XCB_NONE, clipboard_atom, XCB_CURRENT_TIME);
-      xcb_flush(c);
-    }
-  }
+  if (clipboard->ownsClipboard()) clipboard->clear(QClipboard::Clipboard);
 }
 
 void QtClipboard::SetImage(const Image& image) {

@@ -14,7 +14,7 @@ class QtClipboard {
  public:
   // The clipboard offers an image, whoever owns it.
   bool HasBitmap();
-  // Clears the clipboard: gives up our ownership, or takes it from its owner to nobody.
+  // Gives up the clipboard when we own it.
   void Empty();
   void SetImage(const Image& image);
   // Call before the QApplication goes away. Returns at once when there is nothing to keep or

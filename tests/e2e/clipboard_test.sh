@@ -13,8 +13,8 @@ offers_png() { paste_as TARGETS 2>/dev/null | grep -qx image/png; }
 servers() {
   local dir
   for dir in /proc/[0-9]*; do
-    if tr '\0' '\n' <"$dir/cmdline" 2>/dev/null | grep -qx -- --serve-clipboard &&
-      tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+    if tr '\0' '\n' 2>/dev/null <"$dir/cmdline" | grep -qx -- --serve-clipboard &&
+      tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qx "DISPLAY=$DISPLAY"; then
       echo "${dir#/proc/}"
     fi
   done
@@ -84,11 +84,13 @@ wait_until 10 has_window "quorvels Screen Saver" || fail "no second saver window
 sleep 1
 xdotool keydown ctrl key k keyup ctrl
 wait_until 5 bash -c "! kill -0 $first_server" || fail "the old server still runs after a new copy"
+paste_as image/png >during2.png || fail "the second saver does not offer its copy"
+[[ $(differing_pixels after_exit.png during2.png) != 0 ]] || fail "the clipboard still holds the first copy"
 xdotool key a
 wait_exit "$saver2" 5 || fail "a key did not end the second saver"
 ((EXIT_STATUS == 0)) || fail "second saver exit status $EXIT_STATUS"
 paste_as image/png >second.png || fail "nothing to paste after the second saver"
-[[ $(differing_pixels after_exit.png second.png) != 0 ]] || fail "the second copy is the first"
+[[ $(differing_pixels during2.png second.png) == 0 ]] || fail "the kept picture is not the second copy"
 [[ $(servers | wc -l) -eq 1 ]] || fail "not one server: $(servers)"
 note "a new copy replaces the old one, and one server holds it"
 

@@ -58,10 +58,10 @@ class LaunchTest : public ::testing::Test {
 
 TEST_F(LaunchTest, HandsOverThePictureAndReturnsOnceTheServerReports) {
   const std::vector<uint8_t> png(300000, 0x5A);  // more than a pipe holds at once
-  const std::string script =
-      Script("echo \"$1\" >'" + Out("args") + "'\ncat >'" + Out("data") + "'\n" +
-             "read -r stat </proc/$$/stat; echo \"$stat\" >'" + Out("stat") + "'\n" +
-             "ls -l /proc/$$/fd/ >'" + Out("fds") + "'\nprintf R\nexec sleep 30\n");
+  const std::string script = Script("echo \"$1\" >'" + Out("args") + "'\ncat >'" + Out("data") +
+                                    "'\n" + "read -r stat </proc/$$/stat; echo \"$stat\" >'" +
+                                    Out("stat") + "'\n" + "ls -l /proc/$$/fd/ >'" + Out("fds") +
+                                    "'\npwd >'" + Out("cwd") + "'\n" + "printf R\nexec sleep 30\n");
   // A file of ours left open without close-on-exec must not reach the server.
   const int marker = open(Out("pid").c_str(), O_RDONLY | O_CREAT, 0600);
   ASSERT_GE(marker, 0);
@@ -80,6 +80,7 @@ TEST_F(LaunchTest, HandsOverThePictureAndReturnsOnceTheServerReports) {
   EXPECT_NE(std::stol(session), static_cast<long>(getsid(0))) << "in a session of its own";
   EXPECT_NE(std::stol(group), static_cast<long>(getpgrp())) << "out of our process group";
 
+  EXPECT_EQ(ReadFile(Out("cwd")), "/\n") << "keeps no folder of ours busy";
   const std::string fds = ReadFile(Out("fds"));
   EXPECT_EQ(fds.find(Out("pid")), std::string::npos) << fds;
 }

@@ -56,6 +56,8 @@ int RemainingMs(Clock::time_point deadline) {
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, STDERR_FILENO);
   close_range(3, ~0U, 0);
+  // A long-lived process should not keep the saver's folder busy.
+  (void)!chdir("/");
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

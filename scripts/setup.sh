@@ -11,7 +11,7 @@ PACKAGES=(
   # Linux desktop backend
   qt6-base-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xfixes0-dev
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries
-  xvfb xdotool xclip imagemagick x11-utils
+  xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils
   # code style checks
   clang-format clang-tidy
 )

@@ -12,8 +12,9 @@ TEST(RoundToInt32, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double in;
     int32_t out;
-  } cases[] = {{4.5, 4}, {3.5, 4}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {0.49999, 0}, {6.98, 7},
-               {6.4, 6}, {2147483647.4, 2147483647}};
+  } cases[] = {{4.5, 4},   {3.5, 4},   {2.5, 2},
+               {-2.5, -2}, {-3.5, -4}, {0.49999, 0},
+               {6.98, 7},  {6.4, 6},   {2147483647.4, 2147483647}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt32(c.in), c.out) << c.in;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store/same_name.h"
 #include "store/settings_store.h"
 
 namespace quorvels {
@@ -19,8 +20,8 @@ class MemoryStore : public SettingsStore {
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view name, std::string_view default_text) override;
-  void WriteSetting(std::string_view application, std::string_view section,
-                    std::string_view name, std::string_view text) override;
+  void WriteSetting(std::string_view application, std::string_view section, std::string_view name,
+                    std::string_view text) override;
   void RemoveSetting(std::string_view application, std::string_view section,
                      std::string_view name) override;
   std::unique_ptr<ValueEnumeration> OpenForEnumeration(std::string_view application,
@@ -38,8 +39,5 @@ class MemoryStore : public SettingsStore {
   std::vector<Entry> entries_;
   std::vector<std::string> log_;
 };
-
-// Letter case ignored, ASCII only: names are compared the way the store compares them.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace quorvels

@@ -1,0 +1,154 @@
+#include "store/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "store/settings_store.h"
+
+namespace quorvels {
+namespace {
+
+constexpr std::string_view kTemporaryInfix = ".tmp.";
+
+// Closes on every path out of a function.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failing close (delayed write errors) can be reported.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowStoreError(path, "cannot write", errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+void ThrowStoreError(const std::filesystem::path& path, std::string_view what, int error_number) {
+  throw StoreError(path.string() + ": " + std::string(what) + ": " + std::strerror(error_number));
+}
+
+std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& path) {
+  // Non-blocking, so that a pipe put in the file's place cannot stall the program.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowStoreError(path, "cannot read", errno);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) ThrowStoreError(path, "cannot read", errno);
+  if (S_ISDIR(info.st_mode)) ThrowStoreError(path, "cannot read", EISDIR);
+  if (!S_ISREG(info.st_mode)) ThrowStoreError(path, "cannot read (not a regular file)", EINVAL);
+
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowStoreError(path, "cannot read", errno);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+void CreateFolders(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    ThrowStoreError(partial, "cannot create folder", errno);
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) ThrowStoreError(folder, "cannot create folder", errno);
+  if (!S_ISDIR(info.st_mode)) ThrowStoreError(folder, "cannot create folder", ENOTDIR);
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const std::filesystem::path& lock_path) {
+  fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd_ < 0) ThrowStoreError(lock_path, "cannot open lock file", errno);
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error_number = errno;
+    ::close(fd_);
+    fd_ = -1;
+    ThrowStoreError(lock_path, "cannot lock", error_number);
+  }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path folder = path.parent_path();
+  std::string temporary = path.string() + std::string(kTemporaryInfix) + "XXXXXX";
+  Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) ThrowStoreError(path, "cannot create a temporary file", errno);
+
+  try {
+    struct stat old_info {};
+    if (::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
+      ::fchmod(fd.get(), old_info.st_mode & 07777);  // best effort: 0600 is a safe fallback
+    }
+    WriteAll(fd.get(), bytes, path);
+    if (::fsync(fd.get()) != 0) ThrowStoreError(path, "cannot write", errno);
+    if (fd.Close() != 0) ThrowStoreError(path, "cannot write", errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+      ThrowStoreError(path, "cannot replace", errno);
+    }
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+
+  // Makes the rename itself durable.
+  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
+    ThrowStoreError(folder, "cannot sync folder", errno);
+  }
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + std::string(kTemporaryInfix);
+  std::error_code error;
+  std::filesystem::directory_iterator it(path.parent_path(), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);  // best effort; a leftover does no harm
+    }
+  }
+}
+
+}  // namespace quorvels

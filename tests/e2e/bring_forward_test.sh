@@ -19,7 +19,8 @@ for switch in /s /c; do
   ((EXIT_STATUS == 0)) || fail "$switch exit status $EXIT_STATUS"
   expect_quiet run
   [[ $(xdotool getwindowfocus) == "$dialog" ]] || fail "$switch did not focus the dialog"
-  top=$(xwininfo -root -children | awk '/^ +0x/ {id=$1} END {print id}')
+  # xwininfo lists the root's children topmost first.
+  top=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')
   ((top == dialog)) || fail "$switch did not raise the dialog (top is $top)"
   has_window "quorvels Screen Saver" && fail "$switch started a saver"
   note "$switch brings the dialog forward"

@@ -9,7 +9,9 @@ TITLE_WINDOW=$BUILD_DIR/title_window
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-e2e.XXXXXX")
 export XDG_CONFIG_HOME=$E2E_WORK/config
 export HOME=$E2E_WORK/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 STORE_FILE=$XDG_CONFIG_HOME/Morwick/quorvels.ini
 
 E2E_PIDS=()
@@ -123,7 +125,8 @@ differing_pixels() {
     a=$E2E_WORK/crop_a.png
     b=$E2E_WORK/crop_b.png
   fi
-  compare -metric AE "$a" "$b" null: 2>&1 | awk '{print int($1)}'
+  # compare's status says whether the images differ; the count is what matters here.
+  { compare -metric AE "$a" "$b" null: 2>&1 || true; } | awk '{print int($1)}'
 }
 
 # The program says nothing on stderr in a normal run; in particular no X error.

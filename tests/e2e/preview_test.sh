@@ -66,7 +66,7 @@ wait_exit "$hack" 5 || fail "-window-id: SIGTERM did not end it"
 expect_quiet hack
 xwininfo -id "$WINDOW_ID" >/dev/null 2>&1 || fail "-window-id: the host window went away"
 sleep 0.3
-colours=$(import -window "$WINDOW_ID" - 2>/dev/null | convert - -unique-colors -format "%w" info:)
+colours=$(import -window "$WINDOW_ID" png:- 2>/dev/null | convert png:- -unique-colors -format "%w" info:)
 ((colours == 1)) || fail "-window-id: our drawing is still in the host after the end"
 note "-window-id: SIGTERM ends it cleanly and leaves the host as it was"
 kill "$HOST_PID"

@@ -111,13 +111,15 @@ std::optional<int32_t> QtDesktop::VerifyScreenSavePwd(WindowHandle /*owner*/) {
   return std::nullopt;
 }
 
+// There is no screen-saver password here to change: the routine tells the user who manages
+// it and reports success, so the mode ends normally.
 std::optional<int32_t> QtDesktop::PwdChangePassword(std::string_view /*provider_key*/,
                                                     WindowHandle /*owner*/) {
   std::fputs(
       "quorvels: on this desktop the password is managed by the desktop's own screen locker; "
       "there is no screen-saver password to change\n",
       stderr);
-  return std::nullopt;
+  return 0;
 }
 
 ScreenInfo QtDesktop::Screen() {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop services on X11: windows of every client, the server's own screen saver, the
-// cursor, the clipboard and the screen. Password routines do not exist here: on Linux, locking
-// the screen is the desktop's business.
+// cursor, the clipboard and the screen. On Linux, locking the screen is the desktop's business:
+// there is no password check, and the password change only says who manages the password.
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/x11_windows.h"

@@ -9,10 +9,17 @@ namespace {
 
 TEST(ParseWindowId, DecimalOrHexadecimalAndNothingElse) {
   const std::pair<const char*, std::optional<uint32_t>> cases[] = {
-      {"123", 123u},          {"0x1a", 26u},          {"0X1A", 26u},
-      {"0x400007", 0x400007u}, {"536870911", 0x1FFFFFFFu},
-      {"0", std::nullopt},    {"", std::nullopt},     {"0x", std::nullopt},
-      {"12abc", std::nullopt}, {"-5", std::nullopt},   {" 12", std::nullopt},
+      {"123", 123u},
+      {"0x1a", 26u},
+      {"0X1A", 26u},
+      {"0x400007", 0x400007u},
+      {"536870911", 0x1FFFFFFFu},
+      {"0", std::nullopt},
+      {"", std::nullopt},
+      {"0x", std::nullopt},
+      {"12abc", std::nullopt},
+      {"-5", std::nullopt},
+      {" 12", std::nullopt},
       {"0x20000000", std::nullopt},  // beyond the 29 bits of an X id
       {"99999999999", std::nullopt},
   };

@@ -24,7 +24,9 @@ struct RecordingSink : InputSink {
     calls.push_back("key " + std::to_string(key) + " " + std::to_string(shift));
     if (on_key_down) on_key_down();
   }
-  void DispatchKeyPress(int16_t ascii) override { calls.push_back("char " + std::to_string(ascii)); }
+  void DispatchKeyPress(int16_t ascii) override {
+    calls.push_back("char " + std::to_string(ascii));
+  }
   void DispatchClose() override { calls.push_back("close"); }
 };
 

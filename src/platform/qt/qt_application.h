@@ -1,11 +1,11 @@
 #pragma once
 // Starting the toolkit the way the program needs it: on X11, one image pixel per device pixel,
 // and the application name recorded as the windows' X11 class.
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <memory>
 #include <string>
-
-#include <xcb/xcb.h>
 
 namespace quorvels::qt {
 

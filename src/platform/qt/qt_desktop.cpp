@@ -75,8 +75,7 @@ WindowHandle QtDesktop::SetParent(WindowHandle child, WindowHandle new_parent) {
 
 bool QtDesktop::GetWindowPlacement(WindowHandle window, PixelRect& normal) {
   if (window == 0 || windows_.IsGone(window)) return false;
-  const std::optional<WindowGeometry> geometry =
-      x11_.Geometry(x11_.TopLevelAncestor(Id(window)));
+  const std::optional<WindowGeometry> geometry = x11_.Geometry(x11_.TopLevelAncestor(Id(window)));
   if (!geometry) return false;
   normal = {geometry->x, geometry->y, geometry->x + geometry->width,
             geometry->y + geometry->height};
@@ -99,8 +98,7 @@ int32_t QtDesktop::ShowCursor(bool show) {
   return cursor_count_;
 }
 
-RegistryRead QtDesktop::ReadUserRegistryValue(std::string_view /*key*/,
-                                              std::string_view /*value*/,
+RegistryRead QtDesktop::ReadUserRegistryValue(std::string_view /*key*/, std::string_view /*value*/,
                                               std::size_t /*buffer_size*/) {
   RegistryRead read;
   read.result = kErrorFileNotFound;

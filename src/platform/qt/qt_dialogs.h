@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/dialogs.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
 
 namespace quorvels::qt {
 

@@ -16,8 +16,6 @@ QtPlatform::QtPlatform(xcb_connection_t* connection)
   QCoreApplication::instance()->installNativeEventFilter(&windows_);
 }
 
-QtPlatform::~QtPlatform() {
-  QCoreApplication::instance()->removeNativeEventFilter(&windows_);
-}
+QtPlatform::~QtPlatform() { QCoreApplication::instance()->removeNativeEventFilter(&windows_); }
 
 }  // namespace quorvels::qt

@@ -58,8 +58,7 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
-    : x11_(x11), events_(events) {}
+QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events) : x11_(x11), events_(events) {}
 
 QtWindowSystem::~QtWindowSystem() {
   std::vector<WindowHandle> handles;

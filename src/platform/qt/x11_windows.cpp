@@ -78,8 +78,7 @@ std::optional<std::string> X11Windows::TextProperty(xcb_window_t window, xcb_ato
   if (property == XCB_ATOM_NONE) return std::nullopt;
   xcb_generic_error_t* raw_error = nullptr;
   Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024),
-      &raw_error));
+      connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), &raw_error));
   Reply<xcb_generic_error_t> error(raw_error);
   if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return std::nullopt;
   const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
@@ -169,8 +168,7 @@ void X11Windows::Activate(xcb_window_t window) {
       reinterpret_cast<const char*>(&message)));
   // Without a window manager nobody answers the message; focus the window directly. An
   // unmapped window refuses the focus, which is fine.
-  Check(xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_PARENT, window,
-                                    XCB_CURRENT_TIME));
+  Check(xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
 }
 
 bool X11Windows::Reparent(xcb_window_t window, xcb_window_t parent, int16_t x, int16_t y) {
@@ -184,8 +182,7 @@ bool X11Windows::WatchStructure(xcb_window_t window) {
   Reply<xcb_generic_error_t> error(raw_error);
   if (!attributes) return false;
   const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  return Check(
-      xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));
+  return Check(xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));
 }
 
 }  // namespace quorvels::qt

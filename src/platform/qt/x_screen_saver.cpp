@@ -5,8 +5,8 @@
 namespace quorvels::qt {
 
 std::optional<XScreenSaver::Settings> XScreenSaver::Query() {
-  xcb_get_screen_saver_reply_t* reply = xcb_get_screen_saver_reply(
-      connection_, xcb_get_screen_saver(connection_), nullptr);
+  xcb_get_screen_saver_reply_t* reply =
+      xcb_get_screen_saver_reply(connection_, xcb_get_screen_saver(connection_), nullptr);
   if (reply == nullptr) return std::nullopt;
   const Settings settings{static_cast<int16_t>(reply->timeout),
                           static_cast<int16_t>(reply->interval), reply->prefer_blanking,

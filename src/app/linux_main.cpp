@@ -10,6 +10,7 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
+#include "startup/main_dispatch.h"
 #include "startup/program.h"
 #include "store/file_store.h"
 #include "store/store_root.h"
@@ -29,6 +30,11 @@ int RunOnDesktop(int argc, char** argv) {
   if (const std::optional<int> status = RunInformationSwitch(ArgumentText(arguments), std::cout)) {
     return *status;
   }
+
+  // Any other switch ends the program at once, silently; that needs no display either.
+  const std::string key = ModeKey(ArgumentText(arguments));
+  const bool known_mode = key == "/C" || key == "/P" || key == "/A" || key == "/S";
+  if (!known_mode && !qt::FindHostWindow(arguments, nullptr, 0).requested) return 0;
 
   std::string error;
   const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error);

@@ -332,6 +332,34 @@ TEST_F(FileStoreTest, ConcurrentWritersLoseNothing) {
   }
 }
 
+// A writer killed at any moment leaves the old or the new file, never a mix.
+TEST_F(FileStoreTest, AKilledWriterLeavesAWholeFile) {
+  constexpr std::size_t kLength = 300000;
+  Write("Big", std::string(kLength, 'a'));
+  for (int round = 0; round < 6; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FileStore mine(file_.parent_path().parent_path());
+      for (int i = 0;; ++i) {
+        mine.WriteSetting(kApp, kSection, "Big", std::string(kLength, i % 2 ? 'a' : 'b'));
+      }
+    }
+    ::usleep(static_cast<useconds_t>(2000 + round * 3000));  // somewhere inside a write
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    const std::string big = Read("Big");
+    ASSERT_EQ(big.size(), kLength) << "round " << round;
+    EXPECT_TRUE(big == std::string(kLength, 'a') || big == std::string(kLength, 'b'))
+        << "round " << round;
+  }
+  // The next write clears what the killed writers left behind.
+  Write("Small", "1");
+  for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+  }
+}
+
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
  public:

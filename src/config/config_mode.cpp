@@ -1,7 +1,9 @@
 #include "config/config_mode.h"
 
+#include "config/quorvels_cfg.h"
+
 namespace quorvels {
 
-void LoadConfigDialog(App&) {}  // placeholder, replaced by the dialog
+void LoadConfigDialog(App& app) { app.forms.Load<quorvelsCfg>(app); }
 
 }  // namespace quorvels

@@ -1,10 +1,78 @@
 #include "saver/saver_modes.h"
 
-namespace quorvels {
+#include <ostream>
+#include <stdexcept>
+#include <string>
 
-// placeholders, replaced by the saver modes
-void LoadSaverWindow(App&) {}
-void ShowPreview(App&) {}
-void ChangePassword(App&) {}
+#include "render/run_pattern.h"
+#include "saver/quorvels_preview.h"
+#include "saver/quorvels_svr.h"
+#include "saver/random_back_color.h"
+#include "saver/window_number.h"
+
+namespace quorvels {
+namespace {
+
+constexpr const char* kPasswordProviderKey = "SCRSAVE";
+
+// Unloads the hidden preview window on every way out, the error path included.
+class PreviewWindow {
+ public:
+  explicit PreviewWindow(App& app) : form_(app.forms.Load<quorvelsPreview>(app)) {}
+  ~PreviewWindow() { form_->Unload(); }
+  PreviewWindow(const PreviewWindow&) = delete;
+  PreviewWindow& operator=(const PreviewWindow&) = delete;
+  quorvelsPreview& operator*() const { return *form_; }
+  quorvelsPreview* operator->() const { return form_.get(); }
+
+ private:
+  std::shared_ptr<quorvelsPreview> form_;
+};
+
+}  // namespace
+
+void LoadSaverWindow(App& app) { app.forms.Load<quorvelsSvr>(app); }
+
+void ShowPreview(App& app) {
+  Platform& platform = app.platform;
+  platform.random.SeedFromClock();
+  const WindowHandle host = ParseWindowNumber(app.argument_text);
+  PreviewWindow preview(app);
+  PictureBox& picture = preview->PreviewPic;
+
+  PixelRect client{};
+  if (!platform.desktop.GetClientRect(host, client)) {
+    // Nothing to draw into and nobody to end the run: stop at once, but say why.
+    *app.err << "quorvels: " << app.argument_text.substr(0, 2) << ": window " << host
+             << " does not exist; no preview drawn" << std::endl;
+    return;
+  }
+  const int32_t w = client.right;
+  const int32_t h = client.bottom;
+  const ScreenInfo screen = platform.desktop.Screen();
+  picture.Move(0, 0, w * screen.twips_per_pixel_x, h * screen.twips_per_pixel_y);
+  picture.SetBackColor(RandomBackColor(platform.random));
+
+  const WindowHandle previous = platform.desktop.SetParent(picture.hwnd(), host);
+  if (previous == 0) {
+    // The host went away before the picture box got into it; drawing in the hidden window
+    // would run until killed.
+    *app.err << "quorvels: " << app.argument_text.substr(0, 2) << ": window " << host
+             << " could not take the preview; no preview drawn" << std::endl;
+    return;
+  }
+  RunPattern(app, picture);
+  platform.desktop.SetParent(picture.hwnd(), previous);
+}
+
+void ChangePassword(App& app) {
+  const WindowHandle owner = ParseWindowNumber(app.argument_text);
+  if (!app.platform.desktop.PwdChangePassword(kPasswordProviderKey, owner)) {
+    // The user asked for a change that cannot happen: an error, not a silent success.
+    throw std::runtime_error(app.argument_text.substr(0, 2) +
+                             ": the password provider (PwdChangePasswordA) is missing; the "
+                             "password was not changed");
+  }
+}
 
 }  // namespace quorvels

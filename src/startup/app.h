@@ -1,6 +1,8 @@
 #pragma once
 // The process: its platform, its settings store, its loaded windows, the shared settings and
 // the command line's argument text.
+#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "platform/ui/forms.h"
@@ -19,6 +21,8 @@ struct App {
   std::string argument_text;  // after the program's name, from its first non-blank character
   Settings settings;
   Forms forms;
+  // Where notes that do not stop the program go (stderr); a test may point it elsewhere.
+  std::ostream* err = &std::cerr;
 };
 
 }  // namespace quorvels

@@ -59,6 +59,7 @@ std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ost
 }
 
 int RunApp(App& app, const StartModes& modes, std::ostream& err) {
+  app.err = &err;  // notes that do not stop the program go to the same place
   try {
     Main(app, modes);
     while (app.forms.Count() > 0) app.platform.events.WaitForEvents();

@@ -111,30 +111,43 @@ void SimDesktop::PeerShown(WindowHandle window, bool visible) {
   Log("ShowWindow(" + Num(window) + "," + (visible ? "1" : "0") + ")");
   if (visible && w->style != WindowStyle::kChild) {
     active_ = window;
-    events_.Post([this, window] {
-      if (SimWindow* shown = Window(window); shown && shown->sink) shown->sink->DispatchActivate();
-    });
+    events_.Post([this, window] { DeliverActivate(window); });
   }
+}
+
+void SimDesktop::DeliverActivate(WindowHandle window) {
+  SimWindow* w = Window(window);
+  if (!w || !w->sink) {
+    return;
+  }
+  LogDelivery("Activate(" + Num(window) + ")");
+  w->sink->DispatchActivate();
 }
 
 void SimDesktop::ScheduleInput(int32_t tick, SimInput input) {
   events_.At(tick, [this, input] {
     SimWindow* w = Window(active_);
     if (!w || !w->sink) return;
+    const std::string to = Num(active_);
     switch (input.kind) {
       case SimInput::Kind::kMouseMove:
+        LogDelivery("MouseMove(" + to + ")");
         w->sink->DispatchMouseMove(0, input.shift, 10.0f, 10.0f);
         break;
       case SimInput::Kind::kMouseDown:
+        LogDelivery("MouseDown(" + to + "," + Num(input.code) + ")");
         w->sink->DispatchMouseDown(input.code, input.shift, 10.0f, 10.0f);
         break;
       case SimInput::Kind::kKeyDown:
+        LogDelivery("KeyDown(" + to + "," + Num(input.code) + "," + Num(input.shift) + ")");
         w->sink->DispatchKeyDown(input.code, input.shift);
         break;
       case SimInput::Kind::kKeyPress:
+        LogDelivery("KeyPress(" + to + "," + Num(input.code) + ")");
         w->sink->DispatchKeyPress(input.code);
         break;
       case SimInput::Kind::kClose:
+        LogDelivery("Close(" + to + ")");
         w->sink->DispatchClose();
         break;
     }
@@ -143,12 +156,10 @@ void SimDesktop::ScheduleInput(int32_t tick, SimInput input) {
 
 void SimDesktop::ReactivateActive() {
   const WindowHandle window = active_;
-  events_.Post([this, window] {
-    if (SimWindow* w = Window(window); w && w->sink) w->sink->DispatchActivate();
-  });
+  events_.Post([this, window] { DeliverActivate(window); });
 }
 
-void SimDesktop::SetRegistryValue(std::string key, std::string value, int32_t type,
+void SimDesktop::SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                                   std::vector<uint8_t> bytes) {
   registry_[Lower(key) + "\\" + Lower(value)] = {type, std::move(bytes)};
 }
@@ -266,8 +277,8 @@ RegistryRead SimDesktop::ReadUserRegistryValue(std::string_view key, std::string
     read.bytes = it->second.bytes;
     read.type = it->second.type;
   }
-  Log("ReadUserRegistryValue(\"" + std::string(key) + "\",\"" + std::string(value) + "\")=" +
-      Num(read.result));
+  Log("ReadUserRegistryValue(\"" + std::string(key) + "\",\"" + std::string(value) +
+      "\")=" + Num(read.result));
   return read;
 }
 
@@ -328,6 +339,8 @@ ColorRef SimDesktop::GetSysColor(SystemColor color) {
       return 0x6A240A;  // BGR: a dark blue
     case SystemColor::kHighlightText:
       return 0xFFFFFF;
+    case SystemColor::kButtonFace:
+      return 0xC0C0C0;
     case SystemColor::kButtonShadow:
       return 0x808080;
     case SystemColor::kButtonHighlight:

@@ -26,11 +26,11 @@ struct SimWindow {
   bool visible = false;
   bool enabled = true;
   bool topmost = false;
-  PixelRect outer{};  // screen pixels for top-level windows, parent client pixels for children
+  PixelRect outer{};   // screen pixels for top-level windows, parent client pixels for children
   PixelRect client{};  // size of the client area (left, top 0)
   bool placement_ok = true;
   InputSink* sink = nullptr;
-  Image shown;  // what has been presented on the screen
+  Image shown;                      // what has been presented on the screen
   std::vector<PixelRect> presents;  // every presented region, in order
 };
 
@@ -62,10 +62,13 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
   // Reports the active window's activation again.
   void ReactivateActive();
   WindowHandle ActiveWindow() const { return active_; }
+  // Also record activations and scripted input in calls() as they are delivered (off by
+  // default, so sequences of calls stay short where input does not matter).
+  void SetLogDelivery(bool on) { log_delivery_ = on; }
 
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
   void SetPlatformId(int32_t id) { platform_id_ = id; }
-  void SetRegistryValue(std::string key, std::string value, int32_t type,
+  void SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                         std::vector<uint8_t> bytes);
   void SetCursorCount(int32_t count) { cursor_count_ = count; }
   int32_t CursorCount() const { return cursor_count_; }
@@ -134,6 +137,13 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
   void PeerShown(WindowHandle window, bool visible);
 
  private:
+  void DeliverActivate(WindowHandle window);
+  void LogDelivery(const std::string& entry) {
+    if (log_delivery_) {
+      Log(entry);
+    }
+  }
+
   struct RegistryEntry {
     int32_t type = 0;
     std::vector<uint8_t> bytes;
@@ -145,6 +155,7 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
   WindowHandle next_handle_ = 0x1000;
   WindowHandle active_ = 0;
   std::vector<std::string> calls_;
+  bool log_delivery_ = false;
 
   ScreenInfo screen_{1024, 768, 15.0, 15.0};
   int32_t platform_id_ = kPlatformIdNt;

@@ -29,6 +29,7 @@ enum class SystemColor : int32_t {
   kWindowText = 8,        // COLOR_WINDOWTEXT
   kHighlight = 13,        // COLOR_HIGHLIGHT
   kHighlightText = 14,    // COLOR_HIGHLIGHTTEXT
+  kButtonFace = 15,       // COLOR_BTNFACE
   kButtonShadow = 16,     // COLOR_BTNSHADOW
   kButtonHighlight = 20,  // COLOR_BTNHIGHLIGHT
 };

@@ -51,7 +51,15 @@ void Form::Hide() {
 
 bool Form::Unload() {
   if (!loaded_) return true;
+  if (unloading_) {
+    return false;
+  }
   auto keep_alive = shared_from_this();
+  unloading_ = true;
+  struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+  } clear_unloading{unloading_};
   bool cancel = false;
   OnQueryUnload(cancel);
   if (cancel || !loaded_) return !loaded_;

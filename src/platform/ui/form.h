@@ -42,7 +42,9 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   bool Visible() const { return visible_; }
 
   // Runs QueryUnload (which may cancel), then Unload, then destroys the window and releases
-  // the object from the loaded forms. Returns false when the close was cancelled.
+  // the object from the loaded forms. Returns false when the close was cancelled. A close
+  // requested while one is already in progress (from events that its handlers process) is
+  // part of that close and is ignored.
   bool Unload();
   bool IsLoaded() const { return loaded_; }
 
@@ -92,6 +94,7 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = false;
   bool loaded_ = true;
+  bool unloading_ = false;
   ColorRef back_color_ = 0;
   Image image_;
 };

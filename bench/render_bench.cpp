@@ -1,0 +1,130 @@
+// The renderer's costs: one step (EvalStep and RevealBand), one MakePattern and a whole pass,
+// for the production painter and the literal full-size one.
+//
+// The step benchmarks draw the same bands at every target size (curves made for a 640 x 480
+// area from one seed), so they show what the target's size alone costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "../tests/support/literal_painter.h"
+#include "../tests/support/sim_target.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/ui/standard_random.h"
+#include "render/pattern_painter.h"
+#include "render/sweep_curves.h"
+
+namespace quorvels {
+namespace {
+
+Settings BenchSettings(int16_t patch_size) {
+  Settings s;
+  s.Wiggliness = 4;
+  s.SweepSteps = 60;
+  s.MinSize = patch_size;
+  s.MaxSize = patch_size;
+  s.MinGrain = 3;
+  s.MaxGrain = 13;
+  s.MinContrast = 2;
+  s.MaxContrast = 11;
+  return s;
+}
+
+template <typename Painter>
+void BM_Step(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  Settings settings = BenchSettings(static_cast<int16_t>(state.range(2)));
+  sim::SimPlatform sim;
+  FixedSeedRandom random(17);
+  sim.random.Use(random);
+  testing::SimTarget target(sim, width, height);
+  Painter painter;
+  painter.CreateBuffers(target, width, height);
+  painter.MakePattern(width, height, settings, random);
+  SweepCurves curves;
+  SeedCurves(curves, 640, 480, 1, settings, random);
+  JoinCurves(curves, 640, 480, 1, target.hwnd(), settings, sim.platform);
+  int32_t i = 0;
+  for (auto _ : state) {
+    EvalStep(curves, i, settings);
+    painter.RevealBand(i, target, curves);
+    benchmark::DoNotOptimize(target.hdc().Row(0));
+    if (++i == settings.SweepSteps) {
+      i = 0;
+      JoinCurves(curves, 640, 480, 1, target.hwnd(), settings, sim.platform);
+    }
+  }
+  painter.FreeBuffers();
+}
+
+template <typename Painter>
+void BM_MakePattern(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  const Settings settings = BenchSettings(static_cast<int16_t>(state.range(2)));
+  sim::SimPlatform sim;
+  FixedSeedRandom random(5);
+  testing::SimTarget target(sim, width, height);
+  Painter painter;
+  painter.CreateBuffers(target, width, height);
+  for (auto _ : state) {
+    painter.MakePattern(width, height, settings, random);
+  }
+  painter.FreeBuffers();
+}
+
+// A pass at the target's own size, with the default patch bounds: pattern, curves, 60 steps.
+template <typename Painter>
+void BM_Pass(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  Settings settings = BenchSettings(8);
+  settings.MaxSize = 70;
+  sim::SimPlatform sim;
+  FixedSeedRandom random(23);
+  sim.random.Use(random);
+  testing::SimTarget target(sim, width, height);
+  Painter painter;
+  painter.CreateBuffers(target, width, height);
+  SweepCurves curves;
+  SeedCurves(curves, width, height, 1, settings, random);
+  for (auto _ : state) {
+    painter.MakePattern(width, height, settings, random);
+    JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+    for (int32_t i = 0; i < settings.SweepSteps; ++i) {
+      EvalStep(curves, i, settings);
+      painter.RevealBand(i, target, curves);
+    }
+    benchmark::DoNotOptimize(target.hdc().Row(0));
+  }
+  painter.FreeBuffers();
+}
+
+void SizesAndPatches(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height", "patch"});
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    for (int patch : {8, 70, 141}) {
+      b->Args({w, h, patch});
+    }
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height"});
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    b->Args({w, h});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Step<TilePainter>)->Apply(SizesAndPatches);
+BENCHMARK(BM_Step<testing::LiteralPainter>)->Apply(SizesAndPatches);
+BENCHMARK(BM_MakePattern<TilePainter>)->Apply(SizesAndPatches);
+BENCHMARK(BM_MakePattern<testing::LiteralPainter>)->Apply(SizesAndPatches);
+BENCHMARK(BM_Pass<TilePainter>)->Apply(Sizes);
+BENCHMARK(BM_Pass<testing::LiteralPainter>)->Apply(Sizes);
+
+}  // namespace
+}  // namespace quorvels

@@ -1,0 +1,261 @@
+#include "config/quorvels_cfg.h"
+
+#include <memory>
+#include <utility>
+
+#include "config/scheme_catalog.h"
+#include "platform/raster/draw_edge.h"
+#include "render/run_pattern.h"
+#include "saver/random_back_color.h"
+#include "saver/saver_modes.h"
+#include "startup/load_settings.h"
+#include "startup/numbers.h"
+
+namespace quorvels {
+namespace {
+
+template <std::size_t... I>
+std::array<Label, sizeof...(I)> MakeLabels(Dialogs& dialogs, std::index_sequence<I...>) {
+  return {((void)I, Label(dialogs))...};
+}
+
+std::array<Label, cfg_layout::kSettingCount> SettingLabels(Dialogs& dialogs) {
+  return MakeLabels(dialogs, std::make_index_sequence<cfg_layout::kSettingCount>());
+}
+
+void Place(Control& control, const TwipRect& at) {
+  control.Move(at.left, at.top, at.width, at.height);
+}
+
+constexpr std::array<const char*, 6> kClearFreqChoices{"Never",        "Rarely",     "Seldom",
+                                                       "Occasionally", "Frequently", "Always"};
+
+constexpr const char* kCreditsText =
+    "Quorvels Screensaver\r\nfor Velmo4 Theme\r\n\r\nWhile the screensaver is running, press "
+    "Control+K to save a copy of the screen to the clipboard.";
+
+}  // namespace
+
+quorvelsCfg::quorvelsCfg(App& app)
+    : Form(app.platform, app.forms, WindowStyle::kFixedDialog, ScaleMode::kTwips),
+      PreviewPic(app.platform, hwnd()),
+      Label1(app.platform.dialogs),
+      Label2(app.platform.dialogs),
+      Label3(app.platform.dialogs),
+      Label4(app.platform.dialogs),
+      Label5(app.platform.dialogs),
+      Label6(app.platform.dialogs),
+      Label7(app.platform.dialogs),
+      Credits(app.platform.dialogs),
+      SettingTitle(SettingLabels(app.platform.dialogs)),
+      SettingLbl(SettingLabels(app.platform.dialogs)),
+      SettingRange(SettingLabels(app.platform.dialogs)),
+      app_(app) {
+  SetUpControls();
+}
+
+// The dialog as it stands before its load handler runs.
+void quorvelsCfg::SetUpControls() {
+  Desktop& desktop = platform().desktop;
+  const ColorRef face = desktop.GetSysColor(SystemColor::kButtonFace);
+  const ColorRef window = desktop.GetSysColor(SystemColor::kWindowBackground);
+  const ColorRef text = desktop.GetSysColor(SystemColor::kWindowText);
+
+  SetCaption(kConfigureTitle);
+  SetBackColor(face);
+  // The layout fills the client area; the frame and caption come on top of it.
+  Move(cfg_layout::kHomeLeft, cfg_layout::kHomeTop, cfg_layout::kClientWidth,
+       cfg_layout::kClientHeight);
+  Move(cfg_layout::kHomeLeft, cfg_layout::kHomeTop, 2 * cfg_layout::kClientWidth - ScaleWidth(),
+       2 * cfg_layout::kClientHeight - ScaleHeight());
+
+  const TwipRect& pic = cfg_layout::kPreviewPic;
+  PreviewPic.Move(pic.left, pic.top, pic.width, pic.height);
+  PreviewPic.SetForeColor(text);
+
+  const std::pair<CommandButton*, const char*> buttons[] = {{&OKBtn, "OK"},
+                                                            {&CancelBtn, "Cancel"},
+                                                            {&TestBtn, "&Test"},
+                                                            {&SaveSchemeBtn, "Sa&ve Scheme"},
+                                                            {&DeleteSchemeBtn, "De&lete Scheme"}};
+  for (const auto& [button, caption] : buttons) {
+    button->SetCaption(caption);
+    keyboard_.AddButton(*button);
+  }
+  Place(OKBtn, cfg_layout::kOKBtn);
+  Place(CancelBtn, cfg_layout::kCancelBtn);
+  Place(TestBtn, cfg_layout::kTestBtn);
+  Place(SaveSchemeBtn, cfg_layout::kSaveSchemeBtn);
+  Place(DeleteSchemeBtn, cfg_layout::kDeleteSchemeBtn);
+  OKBtn.SetDefault(true);
+  CancelBtn.SetCancel(true);
+  DeleteSchemeBtn.SetEnabled(false);
+
+  struct Caption {
+    Label* label;
+    const char* text;
+    const TwipRect* at;
+    bool auto_size;
+  };
+  const Caption captions[] = {
+      {&Label4, " Quorvels ", &cfg_layout::kLabel4, true},
+      {&Label1, "Sc&heme:", &cfg_layout::kLabel1, false},
+      {&Label5, " Size ", &cfg_layout::kLabel5, true},
+      {&Label6, " Graininess ", &cfg_layout::kLabel6, true},
+      {&Label7, " Color Depth ", &cfg_layout::kLabel7, true},
+      {&Label2, "&Clear Screen:", &cfg_layout::kLabel2, false},
+      {&Label3, " Borders ", &cfg_layout::kLabel3, true},
+      {&Credits, "", &cfg_layout::kCredits, false},
+  };
+  for (const Caption& c : captions) {
+    c.label->SetBackColor(face);
+    c.label->SetForeColor(text);
+    c.label->SetCaption(c.text);
+    Place(*c.label, *c.at);
+    c.label->SetAutoSize(c.auto_size);
+  }
+  Credits.SetBorder(true);
+
+  Place(SchemeList, cfg_layout::kSchemeList);
+  Place(ClearFreqList, cfg_layout::kClearFreqList);
+  SchemeList.OnClick([this] { SchemeListClick(); });
+  ClearFreqList.OnClick([this] { ClearFreqListClick(); });
+  OKBtn.OnClick([this] { OKBtnClick(); });
+  CancelBtn.OnClick([this] { CancelBtnClick(); });
+  TestBtn.OnClick([this] { TestBtnClick(); });
+  SaveSchemeBtn.OnClick([this] { SaveSchemeBtnClick(); });
+  DeleteSchemeBtn.OnClick([this] { DeleteSchemeBtnClick(); });
+
+  for (int i = 0; i < cfg_layout::kSettingCount; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const cfg_layout::SettingRow& row = cfg_layout::kSettingRows.at(at);
+    Label& title = SettingTitle.at(at);
+    title.SetBackColor(face);
+    title.SetForeColor(text);
+    title.SetCaption(row.title);
+    Place(title, row.title_at);
+
+    Label& value = SettingLbl.at(at);
+    value.SetBorder(true);
+    value.SetAlignment(Alignment::kCenter);
+    value.SetBackColor(window);
+    value.SetForeColor(text);
+    value.SetCaption(row.value_caption);
+    Place(value, row.value_at);
+    value.OnClick([this, at] { keyboard_.SetFocus(SettingScrl.at(at)); });
+
+    VScrollBar& bar = SettingScrl.at(at);
+    bar.SetValue(row.value);
+    bar.SetRange(row.min, row.max);
+    bar.SetSmallChange(1);
+    bar.SetLargeChange(row.large_change);
+    Place(bar, row.bar_at);
+    bar.OnChange([this, i] { SettingScrlChange(i); });
+    bar.OnGotFocus([this, i] { SettingScrlGotFocus(i); });
+    bar.OnLostFocus([this, i] { SettingScrlLostFocus(i); });
+    bar.OnKeyPress([this, i](int16_t ascii) { SettingScrlKeyPress(i, ascii); });
+
+    Label& range = SettingRange.at(at);
+    range.SetBackColor(face);
+    range.SetForeColor(text);
+    range.SetCaption(row.range_caption);
+    Place(range, row.range_at);
+  }
+}
+
+void quorvelsCfg::OnLoad() {
+  PreviewStarted = false;
+  caption_height_ = platform().desktop.GetSystemMetrics(SystemMetric::kCaptionHeight);
+
+  // The preview starts from its background colour; the renderer seeds the sequence itself.
+  PreviewPic.SetBackColor(RandomBackColor(platform().random));
+
+  DrawFrames();
+  FillSchemeList();
+  for (const char* choice : kClearFreqChoices) ClearFreqList.AddItem(choice);
+  Credits.SetCaption(kCreditsText);
+
+  Settings& s = app_.settings;
+  LoadSettings(s, app_.store);
+  SettingScrl.at(0).SetValue(s.Speed);
+  SettingScrl.at(1).SetValue(s.Wiggliness);
+  SettingScrl.at(2).SetValue(RoundToInt16(s.SweepSteps / 5.0));
+  ClearFreqList.SetListIndex(s.ClearFreq);
+
+  if (!TrimBlanks(s.SchemeName).empty()) SelectSchemeByName(s.SchemeName);
+  // With no scheme chosen (also when the stored name matches none) the bars show the stored
+  // bounds, which are what the preview draws.
+  if (SchemeList.ListIndex() == ComboBox::kNoSelection) SetBoundBarsFromSettings();
+
+  PlaceOverDisplayProperties();
+  Show();
+}
+
+void quorvelsCfg::DrawFrames() {
+  Desktop& desktop = platform().desktop;
+  const ScreenInfo screen = desktop.Screen();
+  const ColorRef shadow = desktop.GetSysColor(SystemColor::kButtonShadow);
+  const ColorRef highlight = desktop.GetSysColor(SystemColor::kButtonHighlight);
+  for (const PixelRect& frame : FrameRects(screen.twips_per_pixel_x, screen.twips_per_pixel_y)) {
+    DrawEdge(hdc(), frame, EDGE_ETCHED, BF_RECT, shadow, highlight);
+  }
+}
+
+void quorvelsCfg::PlaceOverDisplayProperties() {
+  Desktop& desktop = platform().desktop;
+  Move(cfg_layout::kHomeLeft, cfg_layout::kHomeTop);
+  ParentWnd = desktop.FindWindow(kDisplayPropertiesTitle);
+  if (ParentWnd == 0) return;
+  PixelRect normal;
+  if (desktop.GetWindowPlacement(ParentWnd, normal)) {
+    const TwipPoint at = PlaceOver(normal, caption_height_, desktop.Screen(), Width(), Height());
+    Move(at.left, at.top);
+  }
+  // Disabled even when its placement is unknown, and enabled again at unload.
+  desktop.EnableWindow(ParentWnd, false);
+  ParentDisabled = true;
+}
+
+void quorvelsCfg::OnActivate() {
+  if (PreviewStarted) return;
+  PreviewStarted = true;
+  // Returns once the preview's window is gone: the rest of the dialog's life runs inside.
+  RunPattern(app_, PreviewPic);
+}
+
+void quorvelsCfg::OnKeyDown(int16_t key_code, int16_t shift) { keyboard_.KeyDown(key_code, shift); }
+
+void quorvelsCfg::OnKeyPress(int16_t ascii) { keyboard_.KeyPress(ascii); }
+
+void quorvelsCfg::OKBtnClick() {
+  const auto keep_alive = shared_from_this();
+  SettingsStore& store = app_.store;
+  static constexpr std::array<const char*, cfg_layout::kSettingCount> kBarNames{
+      "Speed",    "Wiggliness", "Smoothness",  "MinSize",    "MaxSize",
+      "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast"};
+  for (std::size_t i = 0; i < kBarNames.size(); ++i) {
+    store.WriteSetting(kStoreApplication, kStoreSection, kBarNames.at(i),
+                       std::to_string(SettingScrl.at(i).Value()));
+  }
+  store.WriteSetting(kStoreApplication, kStoreSection, "ClearFreq",
+                     std::to_string(ClearFreqList.ListIndex()));
+  store.WriteSetting(kStoreApplication, kStoreSection, "Scheme", SchemeList.Text());
+  Unload();
+}
+
+void quorvelsCfg::CancelBtnClick() {
+  const auto keep_alive = shared_from_this();
+  Unload();
+}
+
+void quorvelsCfg::TestBtnClick() {
+  // The saver's own renderer runs nested in this click until its window closes, with the
+  // dialog's live settings.
+  LoadSaverWindow(app_);
+}
+
+void quorvelsCfg::OnUnload() {
+  if (ParentDisabled) platform().desktop.EnableWindow(ParentWnd, true);
+}
+
+}  // namespace quorvels

@@ -1,0 +1,94 @@
+#pragma once
+// The configuration dialog quorvelsCfg: nine setting bars, the clear-screen list, the scheme
+// catalog and a live preview, placed over Display Properties. Every change goes into the
+// shared settings at once; only OK and the scheme buttons write the store.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/cfg_layout.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/command_button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/keyboard_focus.h"
+#include "platform/ui/label.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/vscroll_bar.h"
+#include "startup/app.h"
+#include "startup/window_titles.h"
+
+namespace quorvels {
+
+class quorvelsCfg : public Form {
+ public:
+  explicit quorvelsCfg(App& app);
+
+  // The controls, as a backend mirrors them and a test drives them.
+  PictureBox PreviewPic;
+  CommandButton OKBtn;
+  CommandButton CancelBtn;
+  CommandButton TestBtn;
+  Label Label1, Label2, Label3, Label4, Label5, Label6, Label7;
+  ComboBox SchemeList;
+  CommandButton SaveSchemeBtn;
+  CommandButton DeleteSchemeBtn;
+  ComboBox ClearFreqList;
+  Label Credits;
+  std::array<Label, cfg_layout::kSettingCount> SettingTitle;
+  std::array<Label, cfg_layout::kSettingCount> SettingLbl;
+  std::array<VScrollBar, cfg_layout::kSettingCount> SettingScrl;
+  std::array<Label, cfg_layout::kSettingCount> SettingRange;
+
+  // Which control has the focus; the backend reports focus changes here.
+  KeyboardFocus& Keyboard() { return keyboard_; }
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnKeyDown(int16_t key_code, int16_t shift) override;
+  void OnKeyPress(int16_t ascii) override;
+  void OnUnload() override;
+
+ private:
+  // Window (quorvels_cfg.cpp).
+  void SetUpControls();
+  void DrawFrames();
+  void PlaceOverDisplayProperties();
+  void OKBtnClick();
+  void CancelBtnClick();
+  void TestBtnClick();
+
+  // Setting controls (setting_controls.cpp).
+  void SettingScrlChange(int i);
+  void SettingScrlGotFocus(int i);
+  void SettingScrlLostFocus(int i);
+  void SettingScrlKeyPress(int i, int16_t ascii);
+  void ClearFreqListClick();
+  void OpenBoundRanges();
+  void SetBoundBarsFromSettings();
+
+  // Scheme catalog (scheme_list.cpp).
+  void FillSchemeList();
+  void SelectSchemeByName(const std::string& name);
+  void SchemeListClick();
+  void WriteUnsavedDefaults();
+  void SaveSchemeBtnClick();
+  void DeleteSchemeBtnClick();
+  const std::string& SchemeCodeAt(int32_t index) const;
+
+  App& app_;
+  KeyboardFocus keyboard_;
+  int32_t caption_height_ = 0;
+
+  bool ParentDisabled = false;
+  WindowHandle ParentWnd = 0;
+  bool PreviewStarted = false;
+  int32_t LastDigitTick = 0;
+  int32_t TypedValue = 0;
+  bool LoadingScheme = false;
+  // Scheme codes by index from 1 (index k at SchemeData[k - 1]); only ever appended to.
+  std::vector<std::string> SchemeData;
+};
+
+}  // namespace quorvels

@@ -1,0 +1,53 @@
+#include "config/scheme_catalog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "startup/text_number.h"
+#include "store/same_name.h"
+
+namespace quorvels {
+namespace {
+
+struct Field {
+  std::size_t offset;
+  std::size_t width;
+};
+constexpr std::array<Field, 6> kFields{{{0, 3}, {3, 3}, {6, 2}, {8, 2}, {10, 2}, {12, 2}}};
+
+constexpr std::array<const char*, 11> kSettingNames{
+    "Speed",    "Wiggliness", "Smoothness",  "ClearFreq",   "MinSize", "MaxSize",
+    "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast", "Scheme"};
+
+}  // namespace
+
+double SchemeField(std::string_view code, int bound) {
+  const Field& f = kFields.at(static_cast<std::size_t>(bound));
+  if (f.offset >= code.size()) return 0.0;
+  return TextToNumber(code.substr(f.offset, f.width));
+}
+
+std::string SchemeCode(const std::array<int16_t, 6>& bounds) {
+  std::string code;
+  for (std::size_t b = 0; b < bounds.size(); ++b) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(kFields.at(b).width),
+                  static_cast<int>(bounds.at(b)));
+    code += digits;
+  }
+  return code;
+}
+
+bool IsSettingName(std::string_view name) {
+  return std::any_of(kSettingNames.begin(), kSettingNames.end(),
+                     [name](const char* setting) { return SameName(name, setting); });
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace quorvels

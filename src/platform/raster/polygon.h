@@ -1,0 +1,150 @@
+#pragma once
+// Polygon rasterisation, the one pixel rule for the mask's band and the fast reveal alike.
+//
+// Fill (alternate, that is even-odd): row y is sampled along its centre line y + 0.5. An edge
+// from (xa, ya) to (xb, yb) with ya != yb crosses that line when min(ya, yb) <= y + 0.5 <
+// max(ya, yb); since vertices are whole, no vertex ever lies on a centre line. Horizontal
+// edges never cross. Pixel (x, y) is filled when an odd number of crossings lie at or left of
+// its centre x + 0.5; so a centre exactly on a crossing belongs to the span that starts there
+// and not to the one that ends there. In integers: a crossing at exact position e starts the
+// pixel run at ceil(e - 0.5), and runs between the sorted crossings pair up, first with
+// second, third with fourth.
+//
+// Outline: every edge, the closing one from the last vertex back to the first included, is
+// stepped from its first vertex to its second with the all-octant integer Bresenham walk
+// (err = dx - dy; step x when 2 err >= -dy, step y when 2 err <= dx), both end points set.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+#include "platform/raster/geometry.h"
+#include "platform/raster/image.h"
+
+namespace quorvels {
+
+namespace polygon_detail {
+
+// Coordinates up to 2^28 in size keep the crossing arithmetic below inside 64 bits.
+inline constexpr int64_t kMaxCoordinate = int64_t{1} << 28;
+
+inline void CheckCoordinates(std::span<const POINT> points) {
+  for (const POINT& p : points) {
+    if (p.x > kMaxCoordinate || p.x < -kMaxCoordinate || p.y > kMaxCoordinate ||
+        p.y < -kMaxCoordinate) {
+      throw std::out_of_range("polygon coordinate beyond 2^28");
+    }
+  }
+}
+
+// ceil(num / den) for den > 0.
+inline int64_t CeilDiv(int64_t num, int64_t den) {
+  const int64_t q = num / den;
+  return (num % den != 0 && num > 0) ? q + 1 : q;
+}
+
+}  // namespace polygon_detail
+
+// Calls span(y, x_begin, x_end) for each run of filled pixels of row y inside clip, x_end
+// exclusive. Polygons of up to 16 vertices, coordinates within +-2^28 (std::out_of_range
+// otherwise).
+template <typename SpanFn>
+void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, SpanFn&& span) {
+  constexpr std::size_t kMaxPoints = 16;
+  const std::size_t n = points.size();
+  if (n < 2 || clip.Empty()) {
+    return;
+  }
+  if (n > kMaxPoints) {
+    throw std::invalid_argument("polygon with too many vertices");
+  }
+  polygon_detail::CheckCoordinates(points);
+  int64_t min_y = points[0].y;
+  int64_t max_y = points[0].y;
+  for (const POINT& p : points) {
+    min_y = std::min<int64_t>(min_y, p.y);
+    max_y = std::max<int64_t>(max_y, p.y);
+  }
+  const int64_t first_row = std::max<int64_t>(min_y, clip.top);
+  const int64_t end_row = std::min<int64_t>(max_y, clip.bottom);  // rows y < max_y only
+  std::array<int64_t, kMaxPoints> starts{};
+  for (int64_t y = first_row; y < end_row; ++y) {
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const POINT& a = points[k];
+      const POINT& b = points[(k + 1) % n];
+      if (a.y == b.y) {
+        continue;
+      }
+      const int64_t lo = std::min(a.y, b.y);
+      const int64_t hi = std::max(a.y, b.y);
+      if (y < lo || y >= hi) {
+        continue;
+      }
+      // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
+      const int64_t d = static_cast<int64_t>(b.y) - a.y;
+      int64_t num = (2 * static_cast<int64_t>(a.x) - 1) * d +
+                    (2 * y + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
+      int64_t den = 2 * d;
+      if (den < 0) {
+        num = -num;
+        den = -den;
+      }
+      starts[count++] = polygon_detail::CeilDiv(num, den);
+    }
+    std::sort(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t k = 0; k + 1 < count; k += 2) {
+      const int64_t x0 = std::max<int64_t>(starts[k], clip.left);
+      const int64_t x1 = std::min<int64_t>(starts[k + 1], clip.right);
+      if (x0 < x1) {
+        span(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1));
+      }
+    }
+  }
+}
+
+// Calls plot(x, y) for each outline pixel inside clip (a pixel may come more than once, where
+// edges meet). Coordinates within +-2^28, as for the fill.
+template <typename PlotFn>
+void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, PlotFn&& plot) {
+  const std::size_t n = points.size();
+  if (n == 0 || clip.Empty()) {
+    return;
+  }
+  polygon_detail::CheckCoordinates(points);
+  for (std::size_t k = 0; k < n; ++k) {
+    int64_t x = points[k].x;
+    int64_t y = points[k].y;
+    const int64_t x_end = points[(k + 1) % n].x;
+    const int64_t y_end = points[(k + 1) % n].y;
+    const int64_t dx = x_end > x ? x_end - x : x - x_end;
+    const int64_t dy = -(y_end > y ? y_end - y : y - y_end);
+    const int64_t sx = x < x_end ? 1 : -1;
+    const int64_t sy = y < y_end ? 1 : -1;
+    int64_t err = dx + dy;
+    for (;;) {
+      if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+        plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
+      }
+      if (x == x_end && y == y_end) {
+        break;
+      }
+      const int64_t e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+  }
+}
+
+// Fills the polygon with the brush by the even-odd rule, then draws its one-pixel outline
+// with the pen, both as stated above, clipped to the image; marks the touched region dirty.
+void Polygon(Image& image, std::span<const POINT> points, Pixel brush, Pixel pen);
+
+}  // namespace quorvels

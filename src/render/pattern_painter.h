@@ -1,0 +1,46 @@
+#pragma once
+// What the render loop draws with: its buffers, the pattern of each pass and the band reveal.
+// The loop is written against this so that the fast buffers and a literal, full-size
+// rendering can be run through the very same loop and compared.
+#include <cstdint>
+
+#include "platform/ui/random_source.h"
+#include "platform/ui/target.h"
+#include "render/render_buffers.h"
+#include "render/sweep_curves.h"
+#include "startup/settings.h"
+
+namespace quorvels {
+
+class PatternPainter {
+ public:
+  virtual ~PatternPainter() = default;
+  virtual void CreateBuffers(Target& target, int32_t width, int32_t height) = 0;
+  virtual void MakePattern(int32_t width, int32_t height, const Settings& settings,
+                           RandomSource& random) = 0;
+  virtual void RevealBand(int32_t i, Target& target, const SweepCurves& curves) = 0;
+  virtual void FreeBuffers() = 0;
+};
+
+// The production painter: the tile-backed buffers of render_buffers.h.
+class TilePainter : public PatternPainter {
+ public:
+  void CreateBuffers(Target& target, int32_t width, int32_t height) override {
+    buffers_ = quorvels::CreateBuffers(target, width, height);
+  }
+  void MakePattern(int32_t width, int32_t height, const Settings& settings,
+                   RandomSource& random) override {
+    quorvels::MakePattern(buffers_, width, height, settings, random);
+  }
+  void RevealBand(int32_t i, Target& target, const SweepCurves& curves) override {
+    quorvels::RevealBand(i, target, buffers_, curves);
+  }
+  void FreeBuffers() override { quorvels::FreeBuffers(buffers_); }
+
+  const RenderBuffers& buffers() const { return buffers_; }
+
+ private:
+  RenderBuffers buffers_;
+};
+
+}  // namespace quorvels

@@ -1,0 +1,42 @@
+#pragma once
+// The renderer's off-screen buffers and the band reveal.
+//
+// The picture a band leaves depends only on its box, its polygon's pixels and the pass's tile:
+// inside the box, a pixel that the polygon covers takes the pattern's pixel, which is the
+// tile's pixel at (x mod PatchSize, y mod PatchSize); every other pixel stays. So the pattern
+// buffer is held as its one tile and the mask is never materialised: a step writes the
+// covered pixels straight from the tile, at a cost that follows the band's box, and the
+// buffers take memory that follows the tile, whatever the target's size.
+#include <cstdint>
+
+#include "platform/ui/random_source.h"
+#include "platform/ui/target.h"
+#include "render/patch_tile.h"
+#include "render/sweep_curves.h"
+#include "startup/settings.h"
+
+namespace quorvels {
+
+struct RenderBuffers {
+  // The size the buffers were made for; they keep it if the target changes size.
+  int32_t width = 0;
+  int32_t height = 0;
+  // The pattern buffer, as the tile it repeats; empty (all black) until the first pattern.
+  PatchTile pattern;
+  bool live = false;
+};
+
+RenderBuffers CreateBuffers(Target& target, int32_t width, int32_t height);
+
+// Fills the pattern buffer with a new tile (taking every draw of the pass's tile).
+void MakePattern(RenderBuffers& buffers, int32_t width, int32_t height, const Settings& settings,
+                 RandomSource& random);
+
+// Replaces the pixels of step i's band on the target's image by the pattern's, leaving every
+// other pixel; marks the band's box (within the image and the buffers) for the next Refresh.
+void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves);
+
+// Releases what CreateBuffers and MakePattern made; safe to call twice.
+void FreeBuffers(RenderBuffers& buffers);
+
+}  // namespace quorvels

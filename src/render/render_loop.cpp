@@ -1,0 +1,127 @@
+#include "render/render_loop.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "render/sweep_curves.h"
+#include "startup/load_settings.h"
+#include "startup/numbers.h"
+
+namespace quorvels {
+namespace {
+
+// Frees the buffers on every way out, the error trap's included.
+class FreeOnExit {
+ public:
+  explicit FreeOnExit(PatternPainter& painter) : painter_(painter) {}
+  ~FreeOnExit() { painter_.FreeBuffers(); }
+  FreeOnExit(const FreeOnExit&) = delete;
+  FreeOnExit& operator=(const FreeOnExit&) = delete;
+
+ private:
+  PatternPainter& painter_;
+};
+
+// Deadlines wrap with the tick rather than fail at its sign change.
+int32_t TickAdd(int32_t tick, int32_t ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(tick) + static_cast<uint32_t>(ms));
+}
+
+ColorRef FloorColor(RandomSource& random) {
+  int32_t channel[3] = {};
+  for (int32_t& c : channel) {
+    c = FloorToInt32(random.Next() * 256.0f);
+  }
+  return PackColorRef(channel[0], channel[1], channel[2]);
+}
+
+// Rounded rather than floored, so a channel can reach 256, which packs as 255.
+ColorRef RoundedColor(RandomSource& random) {
+  int32_t channel[3] = {};
+  for (int32_t& c : channel) {
+    c = RoundToInt32(random.Next() * 256.0f);
+  }
+  return PackColorRef(channel[0], channel[1], channel[2]);
+}
+
+}  // namespace
+
+int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height) {
+  const auto screen_twips =
+      static_cast<float>(static_cast<double>(screen.height_px) * screen.twips_per_pixel_y);
+  const int32_t screen_px =
+      RoundToInt32(screen_twips / static_cast<float>(screen.twips_per_pixel_x));
+  if (target_height == 0) {
+    throw std::domain_error("RunPattern: the target's height is 0 pixels");
+  }
+  return RoundToInt32(static_cast<double>(screen_px) / target_height);
+}
+
+void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
+  Platform& platform = app.platform;
+  Settings& settings = app.settings;
+  RandomSource& random = platform.random;
+
+  random.SeedFromClock();
+  const WindowHandle window = target.hwnd();
+  const int32_t width = RoundToInt32(target.ScaleWidth());
+  const int32_t height = RoundToInt32(target.ScaleHeight());
+  const int32_t ShrinkFactor = ShrinkFactorFor(platform.desktop.Screen(), height);
+  SweepCurves curves;
+
+  // With the dialog open, draw with its live values rather than the stored ones.
+  if (platform.desktop.FindWindow("quorvels Configure") == 0) {
+    LoadSettings(settings, app.store);
+  }
+
+  painter.CreateBuffers(target, width, height);
+  const FreeOnExit teardown(painter);
+  const auto window_exists = [&] { return platform.desktop.IsWindow(window); };
+  try {
+    SeedCurves(curves, width, height, ShrinkFactor, settings, random);
+    int32_t LastStepTick = 0;
+    bool first_step = true;
+    while (window_exists()) {
+      if (settings.RestartPending) {
+        target.SetBackColor(FloorColor(random));
+        target.Cls();
+        SeedCurves(curves, width, height, ShrinkFactor, settings, random);
+      }
+      painter.MakePattern(width, height, settings, random);
+      JoinCurves(curves, width, height, ShrinkFactor, window, settings, platform);
+
+      int32_t i = 0;
+      while (i < settings.SweepSteps && window_exists() && !settings.RestartPending) {
+        EvalStep(curves, i, settings);
+        painter.RevealBand(i, target, curves);
+        target.Refresh();
+        platform.events.ProcessPending();
+
+        // Steps end at least StepDelay apart; the first is not held back. The wait blocks
+        // in the pump, handling events as they come, until the deadline.
+        const int32_t deadline = TickAdd(LastStepTick, settings.StepDelay);
+        if (!first_step) {
+          while (TickDiff(platform.clock.TickCount(), deadline) < 0 && window_exists()) {
+            platform.events.WaitUntil(deadline);
+          }
+        }
+        first_step = false;
+        ++i;
+        LastStepTick = platform.clock.TickCount();
+      }
+
+      if (settings.ClearFreq != 0 && window_exists()) {
+        const float u = random.Next();
+        const int32_t odds = ClearOdds.at(static_cast<std::size_t>(settings.ClearFreq));
+        if (FloorToInt32(static_cast<double>(u) * odds) == 0) {
+          target.SetBackColor(RoundedColor(random));
+          target.Cls();
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    // The renderer's one error trap: end through the teardown, silently.
+  }
+}
+
+}  // namespace quorvels

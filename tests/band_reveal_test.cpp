@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/raster/polygon.h"
+#include "render/pattern_painter.h"
+#include "render/render_buffers.h"
+#include "support/literal_painter.h"
+#include "support/random_sources.h"
+#include "support/sim_target.h"
+
+namespace quorvels {
+namespace {
+
+constexpr int32_t kWidth = 40;
+constexpr int32_t kHeight = 30;
+constexpr int16_t kTile = 7;
+
+// Every pixel different, black and white among them, so a stray AND or OR shows.
+void FillWithNoise(Image& image) {
+  std::mt19937 gen(99);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    for (int32_t x = 0; x < image.width(); ++x) {
+      image.at(x, y) = gen() & 0xFFFFFFu;
+    }
+  }
+  image.at(0, 0) = kBlack;
+  image.at(1, 0) = kWhite;
+  image.TakeDirty();
+}
+
+struct Band {
+  const char* name = "";
+  std::array<POINT, 4> corners{};  // SweepPts[0][0], [0][1], [1][1], [1][0]
+  PixelRect presented{};           // what the next Refresh shows
+  bool changes = false;            // whether any pixel of the target changes
+};
+
+class BandRevealTest : public ::testing::TestWithParam<bool> {
+ protected:
+  BandRevealTest() : target(sim, kWidth, kHeight) {
+    if (GetParam()) {
+      painter = std::make_unique<testing::LiteralPainter>();
+    } else {
+      painter = std::make_unique<TilePainter>();
+    }
+    painter->CreateBuffers(target, kWidth, kHeight);
+    Settings settings;
+    settings.MinSize = settings.MaxSize = kTile;
+    settings.MinGrain = settings.MaxGrain = 20;
+    settings.MinContrast = settings.MaxContrast = 9;
+    testing::SeededRandom random(5);
+    painter->MakePattern(kWidth, kHeight, settings, random);
+    testing::SeededRandom replay(5);
+    tile = DrawPatchTile(settings, replay);
+    curves.SweepPts.assign(2, std::vector<POINT>(4));
+    FillWithNoise(target.hdc());
+  }
+
+  void Reveal(const Band& band) {
+    curves.SweepPts[0][0] = band.corners[0];
+    curves.SweepPts[0][1] = band.corners[1];
+    curves.SweepPts[1][1] = band.corners[2];
+    curves.SweepPts[1][0] = band.corners[3];
+    painter->RevealBand(0, target, curves);
+  }
+
+  sim::SimPlatform sim;
+  testing::SimTarget target;
+  std::unique_ptr<PatternPainter> painter;
+  PatchTile tile;
+  SweepCurves curves;
+};
+
+TEST_P(BandRevealTest, OnlyTheBandsPixelsTakeThePattern) {
+  const Band bands[] = {
+      {"inside", {{{5, 5}, {20, 6}, {22, 18}, {4, 15}}}, {4, 5, 23, 19}, true},
+      {"one pixel", {{{10, 12}, {10, 12}, {10, 12}, {10, 12}}}, {10, 12, 11, 13}, true},
+      {"self-crossing", {{{5, 5}, {15, 15}, {15, 5}, {5, 15}}}, {5, 5, 16, 16}, true},
+      // The box still reaches x = 0, where the mask stays white: presented, unchanged.
+      {"wholly left", {{{-10, 3}, {-2, 3}, {-2, 9}, {-10, 9}}}, {0, 3, 1, 10}, false},
+      {"wholly right", {{{45, 3}, {50, 3}, {50, 9}, {45, 9}}}, {}, false},
+      {"wholly below", {{{3, 31}, {9, 31}, {9, 40}, {3, 40}}}, {}, false},
+      {"straddling the bottom right",
+       {{{30, 20}, {50, 20}, {50, 40}, {30, 40}}},
+       {30, 20, 40, 30},
+       true},
+      {"straddling the top left", {{{-6, -4}, {8, -3}, {9, 6}, {-5, 7}}}, {0, 0, 10, 8}, true},
+  };
+  for (const Band& band : bands) {
+    SCOPED_TRACE(band.name);
+    FillWithNoise(target.hdc());
+    const Image before = target.image();
+    Reveal(band);
+    target.Refresh();
+    EXPECT_EQ(target.presents().back().region, band.presented);
+
+    Image covered(kWidth, kHeight, kBlack);
+    const std::array<POINT, 5> poly{band.corners[0], band.corners[1], band.corners[2],
+                                    band.corners[3], band.corners[0]};
+    Polygon(covered, poly, kWhite, kWhite);
+    int changed = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const Pixel expected =
+            covered.at(x, y) == kWhite ? tile.At(x % kTile, y % kTile) : before.at(x, y);
+        ASSERT_EQ(target.image().at(x, y), expected) << x << "," << y;
+        changed += target.image().at(x, y) != before.at(x, y);
+      }
+    }
+    EXPECT_EQ(changed > 0, band.changes);
+  }
+}
+
+TEST_P(BandRevealTest, BuffersKeepTheirSizeWhenTheTargetGrows) {
+  target.hdc().Resize(60, 50, kBlack);
+  target.hdc().TakeDirty();
+  Reveal({"", {{{35, 25}, {55, 25}, {55, 45}, {35, 45}}}, {}, true});
+  // Only the part inside the 40 x 30 the buffers were made for.
+  EXPECT_EQ(target.hdc().TakeDirty(), (PixelRect{35, 25, 40, 30}));
+  EXPECT_EQ(target.image().at(45, 35), kBlack);
+  EXPECT_EQ(target.image().at(36, 26), tile.At(36 % kTile, 26 % kTile));
+}
+
+INSTANTIATE_TEST_SUITE_P(FastAndLiteral, BandRevealTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Literal" : "Fast"; });
+
+}  // namespace
+}  // namespace quorvels

@@ -156,6 +156,8 @@ ColorRef QtDesktop::GetSysColor(SystemColor color) {
       return ColorRefFromQt(palette.color(QPalette::Highlight));
     case SystemColor::kHighlightText:
       return ColorRefFromQt(palette.color(QPalette::HighlightedText));
+    case SystemColor::kButtonFace:
+      return ColorRefFromQt(palette.color(QPalette::Button));
     case SystemColor::kButtonShadow:
       return ColorRefFromQt(palette.color(QPalette::Dark));
     case SystemColor::kButtonHighlight:

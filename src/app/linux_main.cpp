@@ -69,6 +69,7 @@ int RunOnDesktop(int argc, char** argv) {
     std::cerr << "quorvels: " << e.what() << std::endl;
     return 1;
   }
+  qt::UnblockTerminationSignals();
   backend.clipboard().HandOffAtExit();
   return status;
 }

@@ -23,6 +23,16 @@ void BlockTerminationSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void UnblockTerminationSignals() {
+  const sigset_t set = TerminationSet();
+  // One that came in during the way out asks for what is happening anyway: take it, so that
+  // unblocking does not kill the process with it.
+  const timespec no_wait{};
+  while (sigtimedwait(&set, nullptr, &no_wait) > 0) {
+  }
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 TerminationSignals::TerminationSignals(std::function<void()> on_signal)
     : on_signal_(std::move(on_signal)) {
   const sigset_t set = TerminationSet();

@@ -10,6 +10,9 @@ namespace quorvels::qt {
 // Call first thing in main, before any thread exists: every thread inherits the mask, so the
 // signals reach the process only through TerminationSignals.
 void BlockTerminationSignals();
+// Undoes it, for the way out: a process started from here (the clipboard's keeper) must not
+// inherit a mask that makes it deaf to SIGTERM.
+void UnblockTerminationSignals();
 
 class TerminationSignals {
  public:

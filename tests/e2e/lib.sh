@@ -137,3 +137,9 @@ expect_quiet() {
     fail "$name wrote to stderr"
   fi
 }
+
+# colour_count FILE RRGGBB: how many pixels of the image have exactly that colour.
+colour_count() {
+  convert "$1" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
+    -format "%[fx:round(mean*w*h)]" info:
+}

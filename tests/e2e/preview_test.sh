@@ -28,6 +28,10 @@ check_drawing_inside() {
   local colours
   colours=$(convert "$E2E_WORK/in1.png" -unique-colors -format "%w" info:)
   ((colours > 1)) || fail "$name: nothing drawn in the host window"
+  # Our picture covers the host's client area exactly: almost none of its own colour shows.
+  local uncovered
+  uncovered=$(colour_count "$E2E_WORK/in2.png" 336699)
+  ((uncovered < 50)) || fail "$name: $uncovered pixels of the host are not covered"
   local changed
   changed=$(differing_pixels "$E2E_WORK/in1.png" "$E2E_WORK/in2.png")
   ((changed > 50)) || fail "$name: the drawing in the host did not change ($changed)"

@@ -220,6 +220,19 @@ TEST_F(RunPatternTest, WindowClosingDuringTheWait) {
   EXPECT_EQ(target.refreshes_after_close(), 0);
 }
 
+// A target a few pixels across has no inner point 10 pixels from P1; the curves must still be
+// made, so the renderer draws instead of spinning until its window goes away.
+class TinyTargetTest : public RunPatternTest {
+ protected:
+  TinyTargetTest() : RunPatternTest(1000, 3, 2) {}
+};
+
+TEST_F(TinyTargetTest, StillSweepsItsPasses) {
+  CloseAtPass(2);
+  Run();
+  EXPECT_EQ(spy.bands, 2 * 25);
+}
+
 TEST_F(RunPatternTest, EventsArePumpedAfterEachRefresh) {
   // The first step is not paced, so only the pump after its Refresh can run this close.
   spy.on_band = [&](int, int32_t) { sim.events.Post([&] { target.Close(); }); };

@@ -11,6 +11,7 @@ namespace {
 
 // The constant as the curve code has always written it; it sets the arrival angles.
 constexpr double kPi = 3.141592656;
+constexpr int kMaxInnerRedraws = 1000;
 
 std::size_t TableSize(int32_t count) {
   if (count < 0) {
@@ -121,11 +122,16 @@ void JoinCurves(SweepCurves& curves, int32_t width, int32_t height, int32_t Shri
     }
 
     // Inner points, kept out of a 10-pixel square around P1 so the curve does not fold back.
+    // On a target only a few pixels across no point lies outside that square, so the redraws
+    // give up after kMaxInnerRedraws (far more than any larger target ever needs) instead of
+    // spinning until the window goes away.
     const int32_t last_inner = settings.Wiggliness;
     for (int32_t k = 2; k <= last_inner; ++k) {
       SetRandomPoint(curves, c, k, width, height, ShrinkFactor, platform.random);
-      while (std::fabs(xs.at(1) - xs.at(Index(k))) < 10.0f &&
-             std::fabs(ys.at(1) - ys.at(Index(k))) < 10.0f && platform.desktop.IsWindow(window)) {
+      for (int redraws = 0;
+           redraws < kMaxInnerRedraws && std::fabs(xs.at(1) - xs.at(Index(k))) < 10.0f &&
+           std::fabs(ys.at(1) - ys.at(Index(k))) < 10.0f && platform.desktop.IsWindow(window);
+           ++redraws) {
         SetRandomPoint(curves, c, k, width, height, ShrinkFactor, platform.random);
         platform.events.ProcessPending();
       }

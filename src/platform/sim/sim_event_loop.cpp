@@ -34,6 +34,15 @@ void SimEventLoop::ProcessPending() {
   MoveDueToPosted();
   // Only what is pending now: an event posted by a handler waits for the next pump.
   std::size_t pending = posted_.size();
+  if (pending == 0) {
+    // A loop that pumps forever without waiting would hang the test: fail it instead.
+    if (time_limit_hit_ || ++idle_pumps_ > kMaxIdlePumps) {
+      time_limit_hit_ = true;
+      throw SimStall("sim: the program pumps events in a loop that never waits");
+    }
+    return;
+  }
+  idle_pumps_ = 0;
   while (pending-- > 0 && !posted_.empty()) {
     auto task = std::move(posted_.front());
     posted_.pop_front();
@@ -48,7 +57,10 @@ void SimEventLoop::AdvanceTo(int32_t tick) {
     time_limit_hit_ = true;
     throw SimStall("sim: waited beyond the test's time limit");
   }
-  if (TickDiff(tick, clock_.TickCount()) > 0) clock_.Set(tick);
+  if (TickDiff(tick, clock_.TickCount()) > 0) {
+    clock_.Set(tick);
+    idle_pumps_ = 0;
+  }
 }
 
 void SimEventLoop::WaitUntil(int32_t deadline_tick) {

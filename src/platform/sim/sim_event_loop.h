@@ -33,7 +33,10 @@ class SimEventLoop : public EventLoop {
   // Waiting more than this many milliseconds past now throws SimStall, from then on at every
   // wait, so a test that forgot to end its run fails instead of hanging.
   void SetTimeLimitAfter(int32_t ms) { time_limit_ = Now64() + ms; }
+  // Also set when the program pumped events kMaxIdlePumps times in a row with nothing to do
+  // and without waiting: a busy loop that no scripted event could ever end.
   bool TimeLimitHit() const { return time_limit_hit_; }
+  static constexpr int kMaxIdlePumps = 20'000'000;
 
   int ProcessCount() const { return process_count_; }
   int WaitCount() const { return wait_count_; }
@@ -46,7 +49,6 @@ class SimEventLoop : public EventLoop {
   // keep their order.
   int64_t Now64();
 
-
   SimClock& clock_;
   std::deque<std::function<void()>> posted_;
   int64_t now64_ = 0;
@@ -57,6 +59,7 @@ class SimEventLoop : public EventLoop {
   int64_t time_limit_ = INT64_MAX;
   bool time_limit_hit_ = false;
   int process_count_ = 0;
+  int idle_pumps_ = 0;
   int wait_count_ = 0;
 };
 

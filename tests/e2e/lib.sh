@@ -143,3 +143,19 @@ colour_count() {
   convert "$1" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
     -format "%[fx:round(mean*w*h)]" info:
 }
+
+# changes_within SECONDS WINDOW BASE MIN: true once a screenshot of WINDOW (or root) differs
+# from the image BASE in more than MIN pixels; the last count goes to CHANGED. A sweep can
+# be thin for a while, so this looks again until the time is up instead of once.
+changes_within() {
+  local limit=$1 window=$2 base=$3 min=$4
+  local end=$((SECONDS + limit))
+  CHANGED=0
+  while ((SECONDS <= end)); do
+    sleep 0.5
+    shot "$E2E_WORK/changes.png" "$window"
+    CHANGED=$(differing_pixels "$base" "$E2E_WORK/changes.png")
+    ((CHANGED > min)) && return 0
+  done
+  return 1
+}

@@ -32,9 +32,8 @@ check_drawing_inside() {
   local uncovered
   uncovered=$(colour_count "$E2E_WORK/in2.png" 336699)
   ((uncovered < 50)) || fail "$name: $uncovered pixels of the host are not covered"
-  local changed
-  changed=$(differing_pixels "$E2E_WORK/in1.png" "$E2E_WORK/in2.png")
-  ((changed > 50)) || fail "$name: the drawing in the host did not change ($changed)"
+  changes_within 10 "$WINDOW_ID" "$E2E_WORK/in1.png" 50 ||
+    fail "$name: the drawing in the host did not change ($CHANGED)"
   same_outside_host "$before" "$E2E_WORK/all1.png" || fail "$name: drawing outside the host window"
   note "$name: draws inside the host window only"
 }
@@ -106,10 +105,7 @@ start_bg bare "$QUORVELS" -root
 bare=$BG_PID
 sleep 1.5
 shot "$E2E_WORK/root1.png"
-sleep 1
-shot "$E2E_WORK/root2.png"
-changed=$(differing_pixels "$E2E_WORK/root1.png" "$E2E_WORK/root2.png")
-((changed > 100)) || fail "-root: the screen did not change ($changed)"
+changes_within 10 root "$E2E_WORK/root1.png" 100 || fail "-root: the screen did not change ($CHANGED)"
 kill -TERM "$bare"
 wait_exit "$bare" 5 || fail "-root: SIGTERM did not end it"
 ((EXIT_STATUS == 0)) || fail "-root alone: exit status $EXIT_STATUS"

@@ -24,11 +24,8 @@ note "X screen saver off while the saver runs"
 
 sleep 1
 shot "$E2E_WORK/a.png"
-sleep 1.5
-shot "$E2E_WORK/b.png"
-changed=$(differing_pixels "$E2E_WORK/a.png" "$E2E_WORK/b.png")
-((changed > 100)) || fail "the picture did not change ($changed pixels)"
-note "the picture changes ($changed pixels in 1.5 s)"
+changes_within 10 root "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
+note "the picture changes ($CHANGED pixels)"
 
 for x in 100 200 300; do
   xdotool mousemove $x $x

@@ -109,11 +109,13 @@ std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& spec) {
   if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
   live_[handle] = record;
   if (spec.style == WindowStyle::kChild) {
+    // Controls are visible inside their window from the start; one without a window stays
+    // hidden rather than show up alone on the screen.
     if (QWindow* parent = ParentWindowFor(spec.parent)) {
       widget->windowHandle()->setParent(parent);
       live_[handle].parent = spec.parent;
+      widget->show();
     }
-    widget->show();  // controls are visible inside their window from the start
   }
   return std::make_unique<QtWindowPeer>(*this, handle);
 }

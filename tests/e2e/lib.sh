@@ -6,6 +6,7 @@ set -euo pipefail
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 QUORVELS=$BUILD_DIR/quorvels
 TITLE_WINDOW=$BUILD_DIR/title_window
+CURSOR_PROBE=$BUILD_DIR/cursor_probe
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-e2e.XXXXXX")
 export XDG_CONFIG_HOME=$E2E_WORK/config
 export HOME=$E2E_WORK/home

@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 xset s 600 300
+[[ $("$CURSOR_PROBE") == visible ]] || fail "no cursor before the saver"
 
 # --- covers the screen, draws, and four pointer moves end it ---
 start_bg saver "$QUORVELS" /s
@@ -22,6 +23,9 @@ note "saver window covers the screen"
 xset q | grep -q "timeout:  0 " || fail "X screen saver still active while the saver runs: $(xset q | grep timeout)"
 note "X screen saver off while the saver runs"
 
+[[ $("$CURSOR_PROBE") == blank ]] || fail "the cursor shows over the saver"
+note "the cursor is hidden over the saver"
+
 sleep 1
 shot "$E2E_WORK/a.png"
 changes_within 10 root "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
@@ -38,6 +42,7 @@ wait_exit "$saver" 5 || fail "saver still running after the fourth pointer move"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS"
 expect_quiet saver
 note "the fourth pointer move ends it with status 0"
+[[ $("$CURSOR_PROBE") == visible ]] || fail "no cursor after the saver"
 
 xset q | grep -q "timeout:  600 " || fail "X screen saver not restored: $(xset q | grep timeout)"
 note "X screen saver settings restored"

@@ -10,8 +10,9 @@ PACKAGES=(
   libpng-dev
   # Linux desktop backend
   qt6-base-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xfixes0-dev
-  # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries
-  xvfb xdotool xclip imagemagick x11-utils
+  # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
+  # window manager for the runs behind its frames
+  xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # code style checks
   clang-format clang-tidy
 )

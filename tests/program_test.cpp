@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "config/quorvels_cfg.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/load_settings.h"
+#include "startup/main_dispatch.h"
 #include "store/file_store.h"
 #include "store/memory_store.h"
 #include "temp_folder.h"
@@ -113,6 +115,32 @@ TEST_F(RunAppTest, AStoreThatCannotBeReadStopsTheProgram) {
   EXPECT_EQ(line.rfind("quorvels: " + file.string() + ": ", 0), 0u) << line;
   EXPECT_NE(line.find("Is a directory"), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
+
+// A store write that fails in a dialog button runs nested in the preview's renderer; it must
+// still stop the program with its one line, not just end the preview and leave the dialog up.
+TEST_F(RunAppTest, AStoreWriteFailingInsideThePreviewStopsTheProgram) {
+  class FullStore : public MemoryStore {
+   public:
+    void WriteSetting(std::string_view, std::string_view, std::string_view,
+                      std::string_view) override {
+      throw StoreError("quorvels.ini: cannot write: No space left on device");
+    }
+  } store;
+  App app(sim_.platform, store, "/c");
+  sim_.events.SetTimeLimitAfter(60000);
+  const int32_t t = sim_.clock.TickCount();
+  bool preview_running = false;
+  sim_.events.At(t + 500, [&] {
+    auto dialog = app.forms.Find<quorvelsCfg>();
+    preview_running = !sim_.desktop.Window(dialog->PreviewPic.hwnd())->presents.empty();
+    dialog->OKBtn.Click();
+  });
+  const int status = RunApp(app, ProgramModes(), err_);
+  EXPECT_TRUE(preview_running);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(err_.str(), "quorvels: quorvels.ini: cannot write: No space left on device\n");
+  EXPECT_FALSE(sim_.events.TimeLimitHit());
 }
 
 // The built program itself: its exit status and what it printed on stdout and stderr.

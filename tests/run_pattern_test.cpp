@@ -419,6 +419,60 @@ TEST_F(RunPatternTest, ErrorsInTheLoopEndItThroughTheTeardown) {
   }
 }
 
+// A handler that fails while the renderer pumps (a store that cannot be written on OK, say) is
+// not the renderer's error: it passes the trap, after the teardown, to stop the program.
+TEST_F(RunPatternTest, ErrorsOfHandlersRunInItsPumpsPassTheTrap) {
+  struct Case {
+    const char* name;
+    int32_t step_delay;
+    bool at_band_2;    // posted as band 2 of the first pass is drawn
+    int32_t after_ms;  // scheduled this long after the start (0: not)
+    bool at_pass_1;    // posted just before the curves of the second pass are joined
+  } cases[] = {
+      {"in the pump after a Refresh", 1, true, 0, false},
+      {"in the pacing wait", 100, false, 150, false},
+      {"in the retries of the curves", 1, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimPlatform local;
+    SeededRandom random(9);
+    CountingRandom counter(random);
+    local.random.Use(counter);
+    local.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
+    MemoryStore local_store;
+    App local_app(local.platform, local_store);
+    local_app.settings = app.settings;
+    local_app.settings.StepDelay = c.step_delay;
+    SimTarget local_target(local, 64, 48);
+    SpyPainter local_spy(local, local_app.settings, counter);
+    const auto fail = [] { throw std::runtime_error("store is full"); };
+    local_spy.on_band = [&](int pass, int32_t i) {
+      if (c.at_band_2 && pass == 0 && i == 2) {
+        local.events.Post(fail);
+      }
+    };
+    local_spy.on_pattern = [&](int pass) {
+      if (c.at_pass_1 && pass == 1) {
+        local.events.Post(fail);
+      }
+    };
+    if (c.after_ms > 0) {
+      local.events.At(local.clock.TickCount() + c.after_ms, fail);
+    }
+    local.events.SetTimeLimitAfter(100000);
+    try {
+      RunPatternWith(local_app, local_target, local_spy);
+      ADD_FAILURE() << "the handler's error was swallowed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "store is full");
+    }
+    EXPECT_FALSE(local.events.TimeLimitHit());
+    EXPECT_EQ(local_spy.calls.back().rfind("free", 0), 0u) << "buffers left behind";
+    EXPECT_TRUE(local.desktop.IsWindow(local_target.hwnd()));
+  }
+}
+
 TEST_F(RunPatternTest, LoadSettingsSkippedWhileTheDialogIsOpen) {
   // The dialog's live values: a delay of 3 and 30 steps, though the store holds nothing.
   sim.desktop.DestroyWindow(dialog);

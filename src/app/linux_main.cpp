@@ -1,11 +1,85 @@
-// Entry point on Linux. Until the desktop backend is in place the program runs on the headless
-// backend: the switches, the store and the dispatch work, the modes have no windows yet.
+// The program on a Linux desktop: Qt 6 on X11.
+#include <cstdlib>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "platform/sim/sim_platform.h"
+#include "app/helper_modes.h"
+#include "platform/qt/host_switches.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/termination_signals.h"
+#include "startup/main_dispatch.h"
 #include "startup/program.h"
+#include "store/file_store.h"
+#include "store/store_root.h"
+
+namespace {
+
+using namespace quorvels;
+
+// The configuration dialog has no widgets on this desktop yet: say so instead of showing an
+// empty window. Another instance's dialog is still found and brought forward first.
+void DialogNotAvailable(App& /*app*/) {
+  throw std::runtime_error("the configuration dialog is not available on this desktop yet");
+}
+
+int RunOnDesktop(int argc, char** argv) {
+  const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
+  if (const std::optional<int> status = RunInformationSwitch(ArgumentText(arguments), std::cout)) {
+    return *status;
+  }
+
+  // Any other switch ends the program at once, silently; that needs no display either.
+  const std::string key = ModeKey(ArgumentText(arguments));
+  const bool known_mode = key == "/C" || key == "/P" || key == "/A" || key == "/S";
+  if (!known_mode && !qt::FindHostWindow(arguments, nullptr, 0).requested) return 0;
+
+  std::string error;
+  const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error);
+  if (!toolkit) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
+  qt::QtPlatform backend(qt::ToolkitConnection());
+
+  // A screen-saver daemon's switches run the preview inside the window it names.
+  std::string argument_text = ArgumentText(arguments);
+  const qt::HostWindow host =
+      qt::FindHostWindow(arguments, std::getenv("XSCREENSAVER_WINDOW"), backend.x11().Root());
+  if (!host.error.empty()) {
+    std::cerr << "quorvels: " << host.error << std::endl;
+    return 1;
+  }
+  if (host.requested) argument_text = "/p " + std::to_string(host.window);
+
+  // Terminated: every window is closed as a close request would close it, so the saver
+  // restores what it changed and the run ends normally.
+  qt::TerminationSignals terminate([&backend] { backend.windows().CloseAll(); });
+
+  int status = 1;
+  try {
+    FileStore store(DefaultStoreRoot());
+    App app(backend.platform(), store, argument_text);
+    StartModes modes = ProgramModes();
+    modes.load_config_dialog = DialogNotAvailable;
+    status = RunApp(app, modes, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvels: " << e.what() << std::endl;
+    return 1;
+  }
+  qt::UnblockTerminationSignals();
+  backend.clipboard().HandOffAtExit();
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  quorvels::sim::SimPlatform sim;
-  return quorvels::RunProgram(argc, argv, sim.platform, std::cout, std::cerr);
+  // Before any thread starts, so that a terminating signal becomes an event of the one thread.
+  qt::BlockTerminationSignals();
+  // Modes without a display come first: they must work where there is none.
+  if (const std::optional<int> status = RunHelperMode(argc, argv)) return *status;
+  return RunOnDesktop(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "render/handler_errors.h"
 #include "render/sweep_curves.h"
 #include "startup/load_settings.h"
 #include "startup/numbers.h"
@@ -58,7 +59,11 @@ int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height) {
 }
 
 void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
-  Platform& platform = app.platform;
+  // Every pump of the renderer goes through this, so that its trap catches only its own errors.
+  HandlerErrorPump pump(app.platform.events);
+  Platform platform{app.platform.clock,   pump,
+                    app.platform.random,  app.platform.desktop,
+                    app.platform.windows, app.platform.dialogs};
   Settings& settings = app.settings;
   RandomSource& random = platform.random;
 
@@ -119,6 +124,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
         }
       }
     }
+  } catch (const HandlerError& handler) {
+    std::rethrow_exception(handler.error);  // the teardown runs as it leaves
   } catch (const std::exception&) {
     // The renderer's one error trap: end through the teardown, silently.
   }

@@ -20,8 +20,8 @@ enum class SystemParameter : int32_t {
 
 // Which metric GetSystemMetrics reads.
 enum class SystemMetric : int32_t {
-  kCaptionHeight = 4,   // SM_CYCAPTION
-  kVScrollWidth = 2,    // SM_CXVSCROLL
+  kCaptionHeight = 4,  // SM_CYCAPTION
+  kVScrollWidth = 2,   // SM_CXVSCROLL
 };
 
 enum class SystemColor : int32_t {

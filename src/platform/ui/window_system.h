@@ -35,8 +35,8 @@ enum class WindowStyle {
 
 struct WindowSpec {
   WindowStyle style = WindowStyle::kBorderless;
-  WindowHandle parent = 0;    // for kChild: the parent window
-  InputSink* sink = nullptr;  // receives the window's input; may be null for controls
+  WindowHandle parent = 0;       // for kChild: the parent window
+  InputSink* sink = nullptr;     // receives the window's input; may be null for controls
   const Image* image = nullptr;  // the persistent image that repaints the window, if any
 };
 

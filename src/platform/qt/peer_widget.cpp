@@ -1,0 +1,120 @@
+#include "platform/qt/peer_widget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
+
+#include "platform/qt/key_codes.h"
+
+namespace quorvels::qt {
+namespace {
+
+int16_t ButtonMask(Qt::MouseButtons buttons) {
+  int16_t mask = 0;
+  if (buttons & Qt::LeftButton) mask |= 1;
+  if (buttons & Qt::RightButton) mask |= 2;
+  if (buttons & Qt::MiddleButton) mask |= 4;
+  return mask;
+}
+
+}  // namespace
+
+PeerWidget::PeerWidget(Observer& observer, InputSink* sink, const Image* image,
+                       Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), observer_(observer), sink_(sink), image_(image) {
+  // Every pixel comes from the image: no background fill before painting, no flicker.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void PeerWidget::Orphan() {
+  orphaned_ = true;
+  sink_ = nullptr;
+  image_ = nullptr;
+  if (dispatch_depth_ == 0) {
+    delete this;
+    return;
+  }
+  hide();
+  // Out of its parent's window now, so the parent may go first without taking this one along.
+  if (QWindow* window = windowHandle(); window != nullptr && window->parent() != nullptr) {
+    window->setParent(nullptr);
+  }
+}
+
+void PeerWidget::DeleteWhenIdle() {
+  if (delete_queued_) return;
+  delete_queued_ = true;
+  QMetaObject::invokeMethod(
+      this, [self = QPointer<PeerWidget>(this)] { delete self.data(); }, Qt::QueuedConnection);
+}
+
+bool PeerWidget::event(QEvent* event) {
+  ++dispatch_depth_;
+  if (event->type() == QEvent::WindowActivate && !orphaned_) observer_.OnToolkitActivated(*this);
+  const bool handled = QWidget::event(event);
+  --dispatch_depth_;
+  // A handler unloaded the window while it ran: delete it once the toolkit is done with it.
+  if (orphaned_ && dispatch_depth_ == 0) DeleteWhenIdle();
+  return handled;
+}
+
+void PeerWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect area = event->rect();
+  if (image_ == nullptr || image_->width() == 0 || image_->height() == 0) {
+    painter.fillRect(area, Qt::black);
+    return;
+  }
+  // The image's 0x00RRGGBB pixels are what RGB32 reads: a view, no copy.
+  const QImage view(reinterpret_cast<const uchar*>(image_->Row(0)), image_->width(),
+                    image_->height(), image_->width() * 4, QImage::Format_RGB32);
+  const QRect covered = area.intersected(view.rect());
+  if (!covered.isEmpty()) painter.drawImage(covered, view, covered);
+  // Outside the image (a window larger than its image for a moment) paint black.
+  const QRegion rest = QRegion(area).subtracted(QRegion(covered));
+  for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+}
+
+void PeerWidget::keyPressEvent(QKeyEvent* event) {
+  if (sink_ == nullptr) return;
+  const int key = event->key();
+  const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+  sink_->DispatchKeyDown(VirtualKeyFromQtKey(key, keypad),
+                         ShiftStateFromQt(static_cast<int>(event->modifiers()), key));
+  // The key-down handler may have closed the window.
+  const QString text = event->text();
+  if (sink_ != nullptr && !text.isEmpty() && text.at(0).unicode() < 0x80) {
+    sink_->DispatchKeyPress(static_cast<int16_t>(text.at(0).unicode()));
+  }
+}
+
+void PeerWidget::mousePressEvent(QMouseEvent* event) {
+  if (sink_ == nullptr) return;
+  const QPointF at = event->position();
+  sink_->DispatchMouseDown(ButtonMask(event->button()),
+                           ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+                           static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PeerWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (sink_ == nullptr) return;
+  const QPointF at = event->position();
+  sink_->DispatchMouseMove(ButtonMask(event->buttons()),
+                           ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+                           static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PeerWidget::closeEvent(QCloseEvent* event) {
+  // The model decides: it unloads the window (or refuses), which destroys this widget.
+  event->ignore();
+  if (sink_ != nullptr) sink_->DispatchClose();
+}
+
+}  // namespace quorvels::qt

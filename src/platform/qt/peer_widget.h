@@ -1,0 +1,48 @@
+#pragma once
+// The toolkit widget behind one of the program's windows: it paints from the window's
+// persistent image and turns the toolkit's input into calls on the window's model.
+#include <QWidget>
+
+#include "platform/raster/image.h"
+#include "platform/ui/types.h"
+#include "platform/ui/window_system.h"
+
+namespace quorvels::qt {
+
+class PeerWidget : public QWidget {
+ public:
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // The toolkit reports the window active (after a switch, by the user or the system).
+    virtual void OnToolkitActivated(PeerWidget& widget) = 0;
+  };
+
+  PeerWidget(Observer& observer, InputSink* sink, const Image* image, Qt::WindowFlags flags);
+
+  // The window is gone for the program: no more input, no more painting from the image,
+  // which may be freed. The widget itself is deleted as soon as it is not inside one of its
+  // own event handlers.
+  void Orphan();
+  bool Orphaned() const { return orphaned_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void DeleteWhenIdle();
+
+  Observer& observer_;
+  InputSink* sink_;
+  const Image* image_;
+  int dispatch_depth_ = 0;
+  bool orphaned_ = false;
+  bool delete_queued_ = false;
+};
+
+}  // namespace quorvels::qt

@@ -1,0 +1,42 @@
+#include "platform/qt/qt_application.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+namespace quorvels::qt {
+
+std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error) {
+  // The drawing is made pixel by pixel for the screen: no scaling on high-DPI screens.
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  // The X11 calls need the xcb platform; under Wayland that is XWayland.
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+    error = "no X display (DISPLAY is not set)";
+    return nullptr;
+  }
+  xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(probe) == 0;
+  xcb_disconnect(probe);
+  if (!reachable) {
+    error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
+    return nullptr;
+  }
+  // Before the first window: the toolkit takes the X11 class from here.
+  QCoreApplication::setApplicationName(kApplicationName);
+  // The toolkit keeps references to these for its whole life.
+  static int argc = 1;
+  static std::string name = program_name != nullptr ? program_name : "quorvels";
+  static char* argv[] = {name.data(), nullptr};
+  auto app = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  return app;
+}
+
+xcb_connection_t* ToolkitConnection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+}  // namespace quorvels::qt

@@ -1,0 +1,39 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace quorvels::qt {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+int32_t QtDialogs::MessageBox(std::string_view text, std::string_view title, int32_t style) {
+  if (style == kMsgBoxQuestionYesNo) {
+    const auto answer = QMessageBox::question(nullptr, FromUtf8(title), FromUtf8(text),
+                                              QMessageBox::Yes | QMessageBox::No);
+    return answer == QMessageBox::Yes ? kMsgBoxAnswerYes : kMsgBoxAnswerNo;
+  }
+  QMessageBox::warning(nullptr, FromUtf8(title), FromUtf8(text));
+  return kMsgBoxAnswerOk;
+}
+
+std::string QtDialogs::InputBox(std::string_view prompt, std::string_view title) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(nullptr, FromUtf8(title), FromUtf8(prompt), QLineEdit::Normal, {}, &ok);
+  return ok ? text.toStdString() : std::string();
+}
+
+double QtDialogs::TextWidthTwips(std::string_view text) {
+  const QFontMetrics metrics(QApplication::font());
+  return metrics.horizontalAdvance(FromUtf8(text)) * desktop_.Screen().twips_per_pixel_x;
+}
+
+}  // namespace quorvels::qt

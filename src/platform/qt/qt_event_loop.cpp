@@ -1,0 +1,36 @@
+#include "platform/qt/qt_event_loop.h"
+
+#include <QCoreApplication>
+
+#include "startup/numbers.h"
+
+namespace quorvels::qt {
+
+QtEventLoop::QtEventLoop(Clock& clock) : clock_(clock) {
+  deadline_.setSingleShot(true);
+  deadline_.setTimerType(Qt::PreciseTimer);
+}
+
+void QtEventLoop::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtEventLoop::WaitUntil(int32_t deadline_tick) {
+  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  if (remaining <= 0) {
+    ProcessPending();
+    return;
+  }
+  // The timer's event ends the wait at the deadline if nothing else arrives first.
+  deadline_.start(remaining);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  deadline_.stop();
+}
+
+void QtEventLoop::WaitForEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtEventLoop::Post(std::function<void()> task) {
+  QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
+}
+
+}  // namespace quorvels::qt

@@ -1,0 +1,309 @@
+#include "platform/qt/qt_window_system.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <vector>
+
+#include "platform/ui/desktop.h"
+
+namespace quorvels::qt {
+namespace {
+
+// Errors that a request on a window destroyed behind our back produces.
+constexpr uint8_t kBadWindow = 3;
+constexpr uint8_t kBadMatch = 8;
+constexpr uint8_t kBadDrawable = 9;
+
+// Frame of a fixed dialog before a window manager tells its real size.
+constexpr int kDialogBorder = 3;
+constexpr int kDialogCaption = 18;
+
+class QtWindowPeer : public WindowPeer {
+ public:
+  QtWindowPeer(QtWindowSystem& system, WindowHandle handle) : system_(system), handle_(handle) {}
+  ~QtWindowPeer() override { system_.Destroy(handle_); }
+  QtWindowPeer(const QtWindowPeer&) = delete;
+  QtWindowPeer& operator=(const QtWindowPeer&) = delete;
+
+  WindowHandle Handle() const override { return handle_; }
+  void SetCaption(std::string_view caption) override { system_.SetCaption(handle_, caption); }
+  void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(handle_, outer); }
+  PixelRect ClientRect() const override { return system_.ClientRect(handle_); }
+  void SetVisible(bool visible) override { system_.SetVisible(handle_, visible); }
+  void Present(const Image& /*image*/, const PixelRect& region) override {
+    system_.Present(handle_, region);
+  }
+
+ private:
+  QtWindowSystem& system_;
+  WindowHandle handle_;
+};
+
+Qt::WindowFlags FlagsFor(WindowStyle style) {
+  switch (style) {
+    case WindowStyle::kBorderless:
+      // The saver: above everything, outside the window manager's hands, no taskbar button.
+      return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+             Qt::BypassWindowManagerHint;
+    case WindowStyle::kFixedDialog:
+      return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    case WindowStyle::kChild:
+      // A window of its own for the toolkit, placed inside its parent's X window; so it can
+      // move into another client's window and keep its id.
+      return Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint;
+  }
+  return Qt::Window;
+}
+
+}  // namespace
+
+QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events) : x11_(x11), events_(events) {}
+
+QtWindowSystem::~QtWindowSystem() {
+  std::vector<WindowHandle> handles;
+  for (const auto& [handle, record] : live_) handles.push_back(handle);
+  for (WindowHandle handle : handles) Destroy(handle);
+  foreign_.clear();
+}
+
+QtWindowSystem::Record* QtWindowSystem::Find(WindowHandle window) {
+  auto it = live_.find(window);
+  if (it == live_.end() || it->second.widget.isNull() || gone_.count(window) != 0) return nullptr;
+  return &it->second;
+}
+
+const QtWindowSystem::Record* QtWindowSystem::Find(WindowHandle window) const {
+  auto it = live_.find(window);
+  if (it == live_.end() || it->second.widget.isNull() || gone_.count(window) != 0) return nullptr;
+  return &it->second;
+}
+
+bool QtWindowSystem::Tracked(xcb_window_t window) const {
+  const auto handle = static_cast<WindowHandle>(window);
+  return live_.count(handle) != 0 || gone_.count(handle) != 0 || foreign_.count(handle) != 0;
+}
+
+QWindow* QtWindowSystem::ParentWindowFor(WindowHandle parent) {
+  if (parent == 0) return nullptr;
+  if (Record* ours = Find(parent)) return ours->widget->windowHandle();
+  auto it = foreign_.find(parent);
+  if (it == foreign_.end()) {
+    QWindow* wrapped = QWindow::fromWinId(static_cast<WId>(parent));
+    if (wrapped == nullptr) return nullptr;
+    it = foreign_.emplace(parent, std::unique_ptr<QWindow>(wrapped)).first;
+    // Its destruction must reach us: it ends whatever we draw inside it.
+    x11_.WatchStructure(static_cast<xcb_window_t>(parent));
+  }
+  return it->second.get();
+}
+
+std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& spec) {
+  auto* widget = new PeerWidget(*this, spec.sink, spec.image, FlagsFor(spec.style));
+  widget->winId();  // the X window exists from here on: its id is the handle
+  const auto handle = static_cast<WindowHandle>(widget->winId());
+  Record record;
+  record.widget = widget;
+  record.style = spec.style;
+  record.sink = spec.sink;
+  if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
+  live_[handle] = record;
+  if (spec.style == WindowStyle::kChild) {
+    // Controls are visible inside their window from the start; one without a window stays
+    // hidden rather than show up alone on the screen.
+    if (QWindow* parent = ParentWindowFor(spec.parent)) {
+      widget->windowHandle()->setParent(parent);
+      live_[handle].parent = spec.parent;
+      widget->show();
+    }
+  }
+  return std::make_unique<QtWindowPeer>(*this, handle);
+}
+
+void QtWindowSystem::Destroy(WindowHandle window) {
+  auto it = live_.find(window);
+  if (it == live_.end()) return;
+  // The X server takes the children along with their parent; so do we, children first, so
+  // that no toolkit window outlives the window it sits in.
+  std::vector<WindowHandle> children;
+  for (const auto& [handle, record] : live_) {
+    if (record.style == WindowStyle::kChild && record.parent == window) children.push_back(handle);
+  }
+  for (WindowHandle child : children) Destroy(child);
+  it = live_.find(window);
+  if (it == live_.end()) return;
+  QPointer<PeerWidget> widget = it->second.widget;
+  live_.erase(it);
+  gone_.insert(window);
+  if (last_activated_ == window) last_activated_ = 0;
+  if (!widget.isNull()) widget->Orphan();
+}
+
+void QtWindowSystem::SetCaption(WindowHandle window, std::string_view caption) {
+  if (Record* r = Find(window)) {
+    r->widget->setWindowTitle(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  }
+}
+
+void QtWindowSystem::SetGeometry(WindowHandle window, const PixelRect& outer) {
+  Record* r = Find(window);
+  if (r == nullptr) return;
+  PeerWidget& w = *r->widget;
+  if (r->style == WindowStyle::kFixedDialog) {
+    // The outer rectangle includes the frame; the widget's size is the client area.
+    w.move(outer.left, outer.top);
+    w.setFixedSize(std::max(outer.Width() - 2 * kDialogBorder, 0),
+                   std::max(outer.Height() - 2 * kDialogBorder - kDialogCaption, 0));
+    return;
+  }
+  w.setGeometry(outer.left, outer.top, std::max(outer.Width(), 0), std::max(outer.Height(), 0));
+}
+
+PixelRect QtWindowSystem::ClientRect(WindowHandle window) const {
+  const Record* r = Find(window);
+  if (r == nullptr) return {};
+  return {0, 0, r->widget->width(), r->widget->height()};
+}
+
+void QtWindowSystem::SetVisible(WindowHandle window, bool visible) {
+  Record* r = Find(window);
+  if (r == nullptr) return;
+  if (!visible) {
+    r->widget->hide();
+    return;
+  }
+  r->widget->show();
+  if (r->style == WindowStyle::kChild) return;
+  r->widget->raise();
+  r->widget->activateWindow();
+  // Report the activation ourselves: on a bare X server no window manager activates anything.
+  events_.Post([this, window] {
+    Record* shown = Find(window);
+    if (shown == nullptr || shown->sink == nullptr || !shown->widget->isVisible()) return;
+    last_activated_ = window;
+    shown->sink->DispatchActivate();
+  });
+}
+
+void QtWindowSystem::OnToolkitActivated(PeerWidget& widget) {
+  // Only a switch back from another window of ours counts; the first activation after a show
+  // was reported already.
+  const auto window = static_cast<WindowHandle>(widget.winId());
+  Record* r = Find(window);
+  if (r == nullptr || r->sink == nullptr || r->style == WindowStyle::kChild) return;
+  if (last_activated_ == 0 || last_activated_ == window) return;
+  last_activated_ = window;
+  events_.Post([this, window] {
+    if (Record* again = Find(window); again != nullptr && again->sink != nullptr) {
+      again->sink->DispatchActivate();
+    }
+  });
+}
+
+void QtWindowSystem::Present(WindowHandle window, const PixelRect& region) {
+  Record* r = Find(window);
+  if (r == nullptr || region.Empty()) return;
+  r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
+}
+
+WindowHandle QtWindowSystem::SetParent(WindowHandle child, WindowHandle new_parent) {
+  Record* r = Find(child);
+  if (r == nullptr) return 0;
+  const std::optional<xcb_window_t> previous = x11_.Parent(static_cast<xcb_window_t>(child));
+  if (!previous) return 0;
+  const bool to_root = new_parent == 0 || static_cast<xcb_window_t>(new_parent) == x11_.Root();
+  if (!to_root && !x11_.Exists(static_cast<xcb_window_t>(new_parent))) return 0;
+  QWindow* parent_window = to_root ? nullptr : ParentWindowFor(new_parent);
+  if (!to_root && parent_window == nullptr) return 0;
+  r = Find(child);  // wrapping a foreign window may have run events
+  if (r == nullptr) return 0;
+  r->widget->windowHandle()->setParent(parent_window);
+  r->parent = to_root ? 0 : new_parent;
+  if (!r->widget->isVisible() && r->style == WindowStyle::kChild) r->widget->show();
+  if (*previous == x11_.Root()) return 0;
+  return static_cast<WindowHandle>(*previous);
+}
+
+void QtWindowSystem::SetCursorHidden(bool hidden) {
+  cursor_hidden_ = hidden;
+  for (auto& [handle, record] : live_) {
+    if (record.widget.isNull()) continue;
+    if (hidden) {
+      record.widget->setCursor(Qt::BlankCursor);
+    } else {
+      record.widget->unsetCursor();
+    }
+  }
+}
+
+void QtWindowSystem::Raise(WindowHandle window) {
+  if (Record* r = Find(window)) r->widget->raise();
+}
+
+void QtWindowSystem::CloseAll() {
+  std::vector<WindowHandle> top_level;
+  for (const auto& [handle, record] : live_) {
+    if (record.style != WindowStyle::kChild && record.sink != nullptr) top_level.push_back(handle);
+  }
+  for (WindowHandle handle : top_level) {
+    if (Record* r = Find(handle); r != nullptr && r->sink != nullptr) r->sink->DispatchClose();
+  }
+  std::vector<WindowHandle> rest;
+  for (const auto& [handle, record] : live_) rest.push_back(handle);
+  for (WindowHandle handle : rest) Destroy(handle);
+}
+
+void QtWindowSystem::OnXDestroyed(xcb_window_t window) {
+  const auto handle = static_cast<WindowHandle>(window);
+  std::vector<WindowHandle> lost;
+  if (live_.count(handle) != 0) lost.push_back(handle);
+  if (foreign_.count(handle) != 0) {
+    gone_.insert(handle);
+    for (const auto& [h, record] : live_) {
+      if (record.parent == handle) lost.push_back(h);
+    }
+  }
+  if (lost.empty()) return;
+  // Gone for every call from now on; the widgets themselves go at the next pump, outside the
+  // toolkit's handling of this very event.
+  for (WindowHandle h : lost) gone_.insert(h);
+  events_.Post([this, lost] {
+    for (WindowHandle h : lost) Destroy(h);
+  });
+}
+
+void QtWindowSystem::OnXMapped(xcb_window_t window) {
+  Record* r = Find(static_cast<WindowHandle>(window));
+  if (r == nullptr || r->style != WindowStyle::kBorderless) return;
+  // The saver takes every key and pointer event; a grab needs a viewable window, so it waits
+  // for the map.
+  r->widget->grabKeyboard();
+  r->widget->grabMouse();
+}
+
+bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* message,
+                                       qintptr* /*result*/) {
+  if (event_type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & 0x7F) {
+    case 0: {
+      const auto* error = static_cast<const xcb_generic_error_t*>(message);
+      const bool race = error->error_code == kBadWindow || error->error_code == kBadDrawable ||
+                        error->error_code == kBadMatch;
+      // A window of ours (or one we drew into) destroyed by another client: the toolkit's
+      // requests on it fail, and that is expected.
+      return race && Tracked(error->resource_id);
+    }
+    case XCB_DESTROY_NOTIFY:
+      OnXDestroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+      return false;
+    case XCB_MAP_NOTIFY:
+      OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace quorvels::qt

@@ -1,0 +1,80 @@
+#pragma once
+// The program's windows as toolkit widgets. It keeps every window it made by its X window id,
+// so that a window another client destroyed (a preview host taking our picture box along) turns
+// every later call on it into a no-op, and the X errors such a race causes stay quiet.
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QWindow>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "platform/qt/peer_widget.h"
+#include "platform/qt/x11_windows.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window_system.h"
+
+namespace quorvels::qt {
+
+class QtWindowSystem : public WindowSystem,
+                       public QAbstractNativeEventFilter,
+                       private PeerWidget::Observer {
+ public:
+  QtWindowSystem(X11Windows& x11, EventLoop& events);
+  ~QtWindowSystem() override;
+  QtWindowSystem(const QtWindowSystem&) = delete;
+  QtWindowSystem& operator=(const QtWindowSystem&) = delete;
+
+  std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& spec) override;
+
+  bool IsOurs(WindowHandle window) const { return Find(window) != nullptr; }
+  // Made by us and destroyed since, by us or by another client.
+  bool IsGone(WindowHandle window) const { return gone_.count(window) != 0; }
+  // Moves one of our windows into another window (0: the root); returns the previous parent
+  // (0 for the root), or 0 when either window is gone.
+  WindowHandle SetParent(WindowHandle child, WindowHandle new_parent);
+  void SetCursorHidden(bool hidden);
+  void Raise(WindowHandle window);
+
+  // Ends every window: first as a close request to its model, then, for what is left,
+  // by destroying it. Used when the process is told to terminate.
+  void CloseAll();
+
+  // Peer operations, by handle; no-ops once the window is gone.
+  void SetCaption(WindowHandle window, std::string_view caption);
+  void SetGeometry(WindowHandle window, const PixelRect& outer);
+  PixelRect ClientRect(WindowHandle window) const;
+  void SetVisible(WindowHandle window, bool visible);
+  void Present(WindowHandle window, const PixelRect& region);
+  void Destroy(WindowHandle window);
+
+  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
+
+ private:
+  struct Record {
+    QPointer<PeerWidget> widget;
+    WindowStyle style = WindowStyle::kBorderless;
+    WindowHandle parent = 0;  // current parent for child windows; 0 for top-level ones
+    InputSink* sink = nullptr;
+  };
+
+  void OnToolkitActivated(PeerWidget& widget) override;
+  void OnXDestroyed(xcb_window_t window);
+  void OnXMapped(xcb_window_t window);
+  Record* Find(WindowHandle window);
+  const Record* Find(WindowHandle window) const;
+  QWindow* ParentWindowFor(WindowHandle parent);
+  bool Tracked(xcb_window_t window) const;
+
+  X11Windows& x11_;
+  EventLoop& events_;
+  std::map<WindowHandle, Record> live_;
+  std::set<WindowHandle> gone_;
+  // Other clients' windows we put a window of ours into, wrapped for the toolkit.
+  std::map<WindowHandle, std::unique_ptr<QWindow>> foreign_;
+  WindowHandle last_activated_ = 0;
+  bool cursor_hidden_ = false;
+};
+
+}  // namespace quorvels::qt

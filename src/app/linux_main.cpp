@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/helper_modes.h"
+#include "platform/qt/handler_guard.h"
 #include "platform/qt/host_switches.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
@@ -56,7 +57,8 @@ int RunOnDesktop(int argc, char** argv) {
 
   // Terminated: every window is closed as a close request would close it, so the saver
   // restores what it changed and the run ends normally.
-  qt::TerminationSignals terminate([&backend] { backend.windows().CloseAll(); });
+  qt::TerminationSignals terminate(
+      [&backend] { qt::RunGuarded([&backend] { backend.windows().CloseAll(); }); });
 
   int status = 1;
   try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 
 #include "platform/qt/qt_clock.h"
@@ -52,6 +53,28 @@ TEST_F(QtEventLoopTest, WaitForEventsBlocksUntilSomethingIsProcessed) {
   QTimer::singleShot(10, [&] { ran = true; });
   while (!ran) loop.WaitForEvents();
   EXPECT_TRUE(ran);
+}
+
+// Qt cannot carry an exception through its dispatch: a handler's error is kept and raised by
+// the pump that ran it, after the other pending events, and only once.
+TEST_F(QtEventLoopTest, AHandlersErrorComesOutOfThePumpThatRanIt) {
+  bool later_ran = false;
+  loop.Post([] { throw std::runtime_error("store full"); });
+  loop.Post([&] { later_ran = true; });
+  try {
+    loop.ProcessPending();
+    ADD_FAILURE() << "the handler's error was lost";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "store full");
+  }
+  EXPECT_TRUE(later_ran);
+  EXPECT_NO_THROW(loop.ProcessPending());
+}
+
+TEST_F(QtEventLoopTest, AHandlersErrorEndsAWaitToo) {
+  QTimer::singleShot(5, [&] { loop.Post([] { throw std::logic_error("boom"); }); });
+  const int32_t deadline = CheckedAdd32(clock.TickCount(), 60000);
+  EXPECT_THROW(for (;;) loop.WaitUntil(deadline), std::logic_error);
 }
 
 TEST(QtClock, CountsMillisecondsForward) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "platform/qt/handler_guard.h"
 #include "platform/qt/key_codes.h"
 
 namespace quorvels::qt {
@@ -86,35 +87,39 @@ void PeerWidget::keyPressEvent(QKeyEvent* event) {
   if (sink_ == nullptr) return;
   const int key = event->key();
   const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-  sink_->DispatchKeyDown(VirtualKeyFromQtKey(key, keypad),
-                         ShiftStateFromQt(static_cast<int>(event->modifiers()), key));
+  const int16_t shift = ShiftStateFromQt(static_cast<int>(event->modifiers()), key);
+  RunGuarded([&] { sink_->DispatchKeyDown(VirtualKeyFromQtKey(key, keypad), shift); });
   // The key-down handler may have closed the window.
   const QString text = event->text();
   if (sink_ != nullptr && !text.isEmpty() && text.at(0).unicode() < 0x80) {
-    sink_->DispatchKeyPress(static_cast<int16_t>(text.at(0).unicode()));
+    RunGuarded([&] { sink_->DispatchKeyPress(static_cast<int16_t>(text.at(0).unicode())); });
   }
 }
 
 void PeerWidget::mousePressEvent(QMouseEvent* event) {
   if (sink_ == nullptr) return;
   const QPointF at = event->position();
-  sink_->DispatchMouseDown(ButtonMask(event->button()),
-                           ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
-                           static_cast<float>(at.x()), static_cast<float>(at.y()));
+  RunGuarded([&] {
+    sink_->DispatchMouseDown(ButtonMask(event->button()),
+                             ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+                             static_cast<float>(at.x()), static_cast<float>(at.y()));
+  });
 }
 
 void PeerWidget::mouseMoveEvent(QMouseEvent* event) {
   if (sink_ == nullptr) return;
   const QPointF at = event->position();
-  sink_->DispatchMouseMove(ButtonMask(event->buttons()),
-                           ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
-                           static_cast<float>(at.x()), static_cast<float>(at.y()));
+  RunGuarded([&] {
+    sink_->DispatchMouseMove(ButtonMask(event->buttons()),
+                             ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+                             static_cast<float>(at.x()), static_cast<float>(at.y()));
+  });
 }
 
 void PeerWidget::closeEvent(QCloseEvent* event) {
   // The model decides: it unloads the window (or refuses), which destroys this widget.
   event->ignore();
-  if (sink_ != nullptr) sink_->DispatchClose();
+  if (sink_ != nullptr) RunGuarded([this] { sink_->DispatchClose(); });
 }
 
 }  // namespace quorvels::qt

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/qt/handler_guard.h"
 #include "startup/numbers.h"
 
 namespace quorvels::qt {
@@ -11,7 +12,10 @@ QtEventLoop::QtEventLoop(Clock& clock) : clock_(clock) {
   deadline_.setTimerType(Qt::PreciseTimer);
 }
 
-void QtEventLoop::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventLoop::ProcessPending() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RethrowKeptError();
+}
 
 void QtEventLoop::WaitUntil(int32_t deadline_tick) {
   const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
@@ -23,14 +27,17 @@ void QtEventLoop::WaitUntil(int32_t deadline_tick) {
   deadline_.start(remaining);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   deadline_.stop();
+  RethrowKeptError();
 }
 
 void QtEventLoop::WaitForEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  RethrowKeptError();
 }
 
 void QtEventLoop::Post(std::function<void()> task) {
-  QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &context_, [task = std::move(task)] { RunGuarded(task); }, Qt::QueuedConnection);
 }
 
 }  // namespace quorvels::qt

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config_fixture.h"
@@ -58,6 +60,53 @@ TEST_F(ConfigDialogTest, LoadShowsTheDialogWithItsCaptionLayoutAndLists) {
   // Headings sized to their text: 90 twips a character in the sim.
   EXPECT_EQ(cfg->Label6.Width(), 12 * 90);
   EXPECT_EQ(cfg->Label1.Width(), 1395);
+}
+
+// A desktop backend shows exactly the announced controls, so each must be announced once,
+// as what it is, and every access key of a label must lead somewhere.
+TEST_F(ConfigDialogTest, EveryControlIsAnnouncedOnceForADesktopToShow) {
+  auto cfg = Open();
+  const sim::SimWindow* window = sim.desktop.Window(cfg->hwnd());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->keyboard, &cfg->Keyboard());
+
+  using Kind = sim::SimControl::Kind;
+  std::vector<std::pair<const Control*, Kind>> expected{
+      {&cfg->OKBtn, Kind::kButton},           {&cfg->CancelBtn, Kind::kButton},
+      {&cfg->TestBtn, Kind::kButton},         {&cfg->SaveSchemeBtn, Kind::kButton},
+      {&cfg->DeleteSchemeBtn, Kind::kButton}, {&cfg->SchemeList, Kind::kList},
+      {&cfg->ClearFreqList, Kind::kList}};
+  for (const Label* label : {&cfg->Label1, &cfg->Label2, &cfg->Label3, &cfg->Label4, &cfg->Label5,
+                             &cfg->Label6, &cfg->Label7, &cfg->Credits}) {
+    expected.emplace_back(label, Kind::kLabel);
+  }
+  for (std::size_t i = 0; i < cfg->SettingScrl.size(); ++i) {
+    expected.emplace_back(&cfg->SettingScrl.at(i), Kind::kScrollBar);
+    expected.emplace_back(&cfg->SettingTitle.at(i), Kind::kLabel);
+    expected.emplace_back(&cfg->SettingLbl.at(i), Kind::kLabel);
+    expected.emplace_back(&cfg->SettingRange.at(i), Kind::kLabel);
+  }
+  std::vector<std::pair<const Control*, Kind>> announced;
+  for (const sim::SimControl& c : window->controls) announced.emplace_back(c.control, c.kind);
+  std::sort(expected.begin(), expected.end());
+  std::sort(announced.begin(), announced.end());
+  EXPECT_EQ(announced, expected);
+
+  std::map<const Control*, const Control*> leads;
+  for (const sim::SimControl& c : window->controls) {
+    if (c.kind != Kind::kLabel) {
+      EXPECT_EQ(c.leads_to, nullptr);
+      continue;
+    }
+    const auto& caption = static_cast<const Label*>(c.control)->Caption();
+    EXPECT_EQ(caption.find('&') != std::string::npos, c.leads_to != nullptr) << caption;
+    leads[c.control] = c.leads_to;
+  }
+  EXPECT_EQ(leads[&cfg->Label1], &cfg->SchemeList);
+  EXPECT_EQ(leads[&cfg->Label2], &cfg->ClearFreqList);
+  for (std::size_t i = 0; i < cfg->SettingScrl.size(); ++i) {
+    EXPECT_EQ(leads[&cfg->SettingTitle.at(i)], &cfg->SettingScrl.at(i)) << i;
+  }
 }
 
 TEST_F(ConfigDialogTest, PreviewBackgroundComesFromTheFirstThreeDrawsUnseeded) {

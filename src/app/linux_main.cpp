@@ -1,7 +1,6 @@
 // The program on a Linux desktop: Qt 6 on X11.
 #include <cstdlib>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@
 namespace {
 
 using namespace quorvels;
-
-// The configuration dialog has no widgets on this desktop yet: say so instead of showing an
-// empty window. Another instance's dialog is still found and brought forward first.
-void DialogNotAvailable(App& /*app*/) {
-  throw std::runtime_error("the configuration dialog is not available on this desktop yet");
-}
 
 int RunOnDesktop(int argc, char** argv) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
@@ -64,9 +57,7 @@ int RunOnDesktop(int argc, char** argv) {
   try {
     FileStore store(DefaultStoreRoot());
     App app(backend.platform(), store, argument_text);
-    StartModes modes = ProgramModes();
-    modes.load_config_dialog = DialogNotAvailable;
-    status = RunApp(app, modes, std::cerr);
+    status = RunApp(app, ProgramModes(), std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "quorvels: " << e.what() << std::endl;
     return 1;

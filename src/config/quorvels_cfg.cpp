@@ -5,6 +5,7 @@
 
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
+#include "platform/ui/control_host.h"
 #include "render/run_pattern.h"
 #include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
@@ -52,6 +53,7 @@ quorvelsCfg::quorvelsCfg(App& app)
       SettingRange(SettingLabels(app.platform.dialogs)),
       app_(app) {
   SetUpControls();
+  ShowControls();
 }
 
 // The dialog as it stands before its load handler runs.
@@ -160,6 +162,36 @@ void quorvelsCfg::SetUpControls() {
     range.SetForeColor(text);
     range.SetCaption(row.range_caption);
     Place(range, row.range_at);
+  }
+}
+
+// A backend with widgets of its own shows the controls; they take the focus in this order:
+// the main buttons, the left column from the top, then the right column.
+void quorvelsCfg::ShowControls() {
+  ControlHost* host = peer() != nullptr ? peer()->Controls() : nullptr;
+  if (host == nullptr) return;
+  host->SetKeyboard(keyboard_);
+  host->AddButton(OKBtn);
+  host->AddButton(CancelBtn);
+  host->AddButton(TestBtn);
+  host->AddList(SchemeList);
+  host->AddButton(SaveSchemeBtn);
+  host->AddButton(DeleteSchemeBtn);
+  for (std::size_t i = 3; i < SettingScrl.size(); ++i) host->AddScrollBar(SettingScrl.at(i));
+  host->AddScrollBar(SettingScrl.at(0));
+  host->AddList(ClearFreqList);
+  host->AddScrollBar(SettingScrl.at(1));
+  host->AddScrollBar(SettingScrl.at(2));
+
+  for (Label* heading : {&Label4, &Label5, &Label6, &Label7, &Label3, &Credits}) {
+    host->AddLabel(*heading, nullptr);
+  }
+  host->AddLabel(Label1, &SchemeList);
+  host->AddLabel(Label2, &ClearFreqList);
+  for (std::size_t i = 0; i < SettingScrl.size(); ++i) {
+    host->AddLabel(SettingTitle.at(i), &SettingScrl.at(i));
+    host->AddLabel(SettingLbl.at(i), nullptr);
+    host->AddLabel(SettingRange.at(i), nullptr);
   }
 }
 

@@ -53,6 +53,7 @@ class quorvelsCfg : public Form {
  private:
   // Window (quorvels_cfg.cpp).
   void SetUpControls();
+  void ShowControls();
   void DrawFrames();
   void PlaceOverDisplayProperties();
   void OKBtnClick();

@@ -56,6 +56,14 @@ void PeerWidget::DeleteWhenIdle() {
       this, [self = QPointer<PeerWidget>(this)] { delete self.data(); }, Qt::QueuedConnection);
 }
 
+void PeerWidget::RunChildInput(const std::function<void()>& handler) {
+  if (orphaned_) return;
+  ++dispatch_depth_;
+  RunGuarded(handler);
+  --dispatch_depth_;
+  if (orphaned_ && dispatch_depth_ == 0) DeleteWhenIdle();
+}
+
 bool PeerWidget::event(QEvent* event) {
   ++dispatch_depth_;
   if (event->type() == QEvent::WindowActivate && !orphaned_) observer_.OnToolkitActivated(*this);

@@ -2,6 +2,7 @@
 // The toolkit widget behind one of the program's windows: it paints from the window's
 // persistent image and turns the toolkit's input into calls on the window's model.
 #include <QWidget>
+#include <functional>
 
 #include "platform/raster/image.h"
 #include "platform/ui/types.h"
@@ -25,6 +26,12 @@ class PeerWidget : public QWidget {
   // own event handlers.
   void Orphan();
   bool Orphaned() const { return orphaned_; }
+
+  // Runs a model handler for input that a child widget of this window received (a control's
+  // widget), as the window's own input runs: the handler's error is kept (RunGuarded), and
+  // when the handler unloads the window, the widget and its children stay until the toolkit
+  // has finished the event. Nothing runs once the window is orphaned.
+  void RunChildInput(const std::function<void()>& handler);
 
  protected:
   bool event(QEvent* event) override;

@@ -120,7 +120,9 @@ std::optional<int32_t> QtDesktop::PwdChangePassword(std::string_view /*provider_
   return 0;
 }
 
-ScreenInfo QtDesktop::Screen() {
+ScreenInfo QtDesktop::Screen() { return ToolkitScreen(); }
+
+ScreenInfo ToolkitScreen() {
   ScreenInfo info;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return info;

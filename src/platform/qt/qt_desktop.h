@@ -10,6 +10,9 @@
 
 namespace quorvels::qt {
 
+// The primary screen's size in device pixels and its twips per pixel.
+ScreenInfo ToolkitScreen();
+
 class QtDesktop : public Desktop {
  public:
   QtDesktop(X11Windows& x11, QtWindowSystem& windows, XScreenSaver& screen_saver,

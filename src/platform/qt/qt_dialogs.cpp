@@ -12,7 +12,17 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr qreal kDialogPointSize = 8;
+
 }  // namespace
+
+QFont DialogFont() {
+  QFont font = QApplication::font();
+  font.setPointSizeF(kDialogPointSize);
+  // The layout's widths were made for a narrow face; a condensed one is taken where installed.
+  font.setStretch(QFont::SemiCondensed);
+  return font;
+}
 
 int32_t QtDialogs::MessageBox(std::string_view text, std::string_view title, int32_t style) {
   if (style == kMsgBoxQuestionYesNo) {
@@ -32,7 +42,7 @@ std::string QtDialogs::InputBox(std::string_view prompt, std::string_view title)
 }
 
 double QtDialogs::TextWidthTwips(std::string_view text) {
-  const QFontMetrics metrics(QApplication::font());
+  const QFontMetrics metrics(DialogFont());
   return metrics.horizontalAdvance(FromUtf8(text)) * desktop_.Screen().twips_per_pixel_x;
 }
 

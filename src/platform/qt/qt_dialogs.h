@@ -1,8 +1,14 @@
 #pragma once
+#include <QFont>
+
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 
 namespace quorvels::qt {
+
+// The font of the dialog's controls, in which text widths are measured: the toolkit's own face
+// at 8 points, the size whose lines fit the controls' heights.
+QFont DialogFont();
 
 // Message and input boxes of the toolkit; text widths in the application font.
 class QtDialogs : public Dialogs {

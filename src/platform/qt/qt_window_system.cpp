@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <vector>
 
+#include "platform/qt/form_controls.h"
 #include "platform/ui/desktop.h"
 
 namespace quorvels::qt {
@@ -21,7 +22,11 @@ constexpr int kDialogCaption = 18;
 class QtWindowPeer : public WindowPeer {
  public:
   QtWindowPeer(QtWindowSystem& system, WindowHandle handle) : system_(system), handle_(handle) {}
-  ~QtWindowPeer() override { system_.Destroy(handle_); }
+  ~QtWindowPeer() override {
+    // The models go with the window object that owns this peer: the widgets stop first.
+    if (!controls_.isNull()) controls_->Detach();
+    system_.Destroy(handle_);
+  }
   QtWindowPeer(const QtWindowPeer&) = delete;
   QtWindowPeer& operator=(const QtWindowPeer&) = delete;
 
@@ -33,10 +38,19 @@ class QtWindowPeer : public WindowPeer {
   void Present(const Image& /*image*/, const PixelRect& region) override {
     system_.Present(handle_, region);
   }
+  ControlHost* Controls() override {
+    if (controls_.isNull()) {
+      PeerWidget* widget = system_.Widget(handle_);
+      if (widget == nullptr) return nullptr;
+      controls_ = new FormControls(*widget);  // owned by the widget
+    }
+    return controls_.data();
+  }
 
  private:
   QtWindowSystem& system_;
   WindowHandle handle_;
+  QPointer<FormControls> controls_;
 };
 
 Qt::WindowFlags FlagsFor(WindowStyle style) {
@@ -137,6 +151,11 @@ void QtWindowSystem::Destroy(WindowHandle window) {
   gone_.insert(window);
   if (last_activated_ == window) last_activated_ = 0;
   if (!widget.isNull()) widget->Orphan();
+}
+
+PeerWidget* QtWindowSystem::Widget(WindowHandle window) {
+  Record* r = Find(window);
+  return r != nullptr ? r->widget.data() : nullptr;
 }
 
 void QtWindowSystem::SetCaption(WindowHandle window, std::string_view caption) {

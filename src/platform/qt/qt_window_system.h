@@ -41,6 +41,9 @@ class QtWindowSystem : public WindowSystem,
   // by destroying it. Used when the process is told to terminate.
   void CloseAll();
 
+  // The widget of one of our windows; null once it is gone.
+  PeerWidget* Widget(WindowHandle window);
+
   // Peer operations, by handle; no-ops once the window is gone.
   void SetCaption(WindowHandle window, std::string_view caption);
   void SetGeometry(WindowHandle window, const PixelRect& outer);

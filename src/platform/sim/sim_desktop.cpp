@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/control_host.h"
+
 namespace quorvels::sim {
 namespace {
 
@@ -17,7 +19,9 @@ std::string Lower(std::string_view text) {
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
-class SimPeer : public WindowPeer {
+// A window, and the record of the controls it announces: the sim shows no widgets, it only
+// remembers what a desktop backend would show.
+class SimPeer : public WindowPeer, public ControlHost {
  public:
   SimPeer(SimDesktop& desktop, WindowHandle handle) : desktop_(desktop), handle_(handle) {}
   ~SimPeer() override { desktop_.PeerDestroyed(handle_); }
@@ -53,6 +57,17 @@ class SimPeer : public WindowPeer {
 
   void SetVisible(bool visible) override { desktop_.PeerShown(handle_, visible); }
 
+  ControlHost* Controls() override { return this; }
+  void SetKeyboard(KeyboardFocus& keyboard) override {
+    if (SimWindow* w = desktop_.Window(handle_)) w->keyboard = &keyboard;
+  }
+  void AddLabel(Label& label, Control* leads_to) override {
+    Announce({SimControl::Kind::kLabel, &label, leads_to});
+  }
+  void AddScrollBar(VScrollBar& bar) override { Announce({SimControl::Kind::kScrollBar, &bar}); }
+  void AddList(ComboBox& list) override { Announce({SimControl::Kind::kList, &list}); }
+  void AddButton(CommandButton& button) override { Announce({SimControl::Kind::kButton, &button}); }
+
   void Present(const Image& image, const PixelRect& region) override {
     SimWindow* w = desktop_.Window(handle_);
     if (!w) return;  // destroyed, for instance with the host window it was put into
@@ -67,6 +82,10 @@ class SimPeer : public WindowPeer {
   }
 
  private:
+  void Announce(const SimControl& control) {
+    if (SimWindow* w = desktop_.Window(handle_)) w->controls.push_back(control);
+  }
+
   SimDesktop& desktop_;
   WindowHandle handle_;
 };

@@ -11,11 +11,21 @@
 
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_event_loop.h"
+#include "platform/ui/control.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/window_system.h"
 
 namespace quorvels::sim {
+
+// A control a window announced for showing as a widget.
+struct SimControl {
+  enum class Kind { kLabel, kScrollBar, kList, kButton };
+  Kind kind = Kind::kLabel;
+  const Control* control = nullptr;
+  const Control* leads_to = nullptr;  // a label's access-key target
+};
 
 struct SimWindow {
   WindowHandle handle = 0;
@@ -30,8 +40,10 @@ struct SimWindow {
   PixelRect client{};  // size of the client area (left, top 0)
   bool placement_ok = true;
   InputSink* sink = nullptr;
-  Image shown;                      // what has been presented on the screen
-  std::vector<PixelRect> presents;  // every presented region, in order
+  Image shown;                       // what has been presented on the screen
+  std::vector<PixelRect> presents;   // every presented region, in order
+  std::vector<SimControl> controls;  // as announced, in order
+  const KeyboardFocus* keyboard = nullptr;
 };
 
 struct SimInput {

@@ -13,6 +13,8 @@
 
 namespace quorvels {
 
+class ControlHost;
+
 // Input as the model receives it. Button: 1 left, 2 right, 4 middle; shift: kShiftMask etc.
 // Key codes are Windows virtual-key numbers (K is 75).
 class InputSink {
@@ -54,6 +56,9 @@ class WindowPeer {
   virtual void SetVisible(bool visible) = 0;
   // Shows the given region of the image on the screen now.
   virtual void Present(const Image& image, const PixelRect& region) = 0;
+  // Where the window's controls are announced when the backend shows them as widgets of its
+  // own; null when it shows none. Valid as long as the peer.
+  virtual ControlHost* Controls() { return nullptr; }
 };
 
 class WindowSystem {

@@ -1,0 +1,234 @@
+#include "platform/qt/control_mirror.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "platform/qt/form_controls.h"
+#include "platform/qt/qt_desktop.h"
+#include "startup/numbers.h"
+
+namespace quorvels::qt {
+namespace {
+
+QColor ColorFromRef(ColorRef color) {
+  return {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
+}
+
+// Captions break lines with CR LF; the toolkit breaks at LF.
+QString LabelText(const std::string& caption) {
+  QString text = QString::fromStdString(caption);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+Qt::Alignment HorizontalAlignment(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::kLeft:
+      return Qt::AlignLeft;
+    case Alignment::kRight:
+      return Qt::AlignRight;
+    case Alignment::kCenter:
+      return Qt::AlignHCenter;
+  }
+  return Qt::AlignLeft;
+}
+
+// The toolkit shows a bar's minimum at the top, as the model shows its Min; when Min is the
+// larger end the toolkit's scale runs negated, so that up still moves toward Min.
+int Direction(const VScrollBar& bar) { return bar.Min() > bar.Max() ? -1 : 1; }
+
+}  // namespace
+
+ControlMirror::ControlMirror(FormControls& host, Control& control)
+    : QObject(&host), host_(host), control_(&control) {}
+
+ControlMirror::~ControlMirror() { Detach(); }
+
+void ControlMirror::Detach() {
+  if (const std::shared_ptr<Link> link = link_.lock()) link->mirror = nullptr;
+  link_.reset();
+  control_ = nullptr;
+}
+
+void ControlMirror::Start(QWidget& widget) {
+  widget_ = &widget;
+  widget.installEventFilter(this);
+  auto link = std::make_shared<Link>(Link{this});
+  link_ = link;
+  control_->SetObserver([link] {
+    if (link->mirror != nullptr) link->mirror->ShowBlocked();
+  });
+  ShowBlocked();
+  widget.show();
+}
+
+Control* ControlMirror::Model() const {
+  if (link_.expired() || widget_.isNull() || host_.Form() == nullptr) return nullptr;
+  return control_;
+}
+
+void ControlMirror::ShowBlocked() {
+  if (widget_.isNull()) return;
+  const QSignalBlocker blocker(widget_.data());
+  Show();
+}
+
+void ControlMirror::Input(const std::function<void()>& handler) {
+  PeerWidget* form = host_.Form();
+  if (Model() == nullptr || form == nullptr) return;
+  form->RunChildInput(handler);
+  // Still here even when the handler unloaded the window: the form's widget owns the mirror
+  // and goes only after this event.
+  ShowBlocked();
+  host_.FollowFocus();
+}
+
+void ControlMirror::ShowPlacement(QWidget& widget, const Control& control) {
+  const ScreenInfo screen = ToolkitScreen();
+  const int32_t x = RoundToInt32(control.Left() / screen.twips_per_pixel_x);
+  const int32_t y = RoundToInt32(control.Top() / screen.twips_per_pixel_y);
+  const int32_t width = RoundToInt32(control.Width() / screen.twips_per_pixel_x);
+  const int32_t height = RoundToInt32(control.Height() / screen.twips_per_pixel_y);
+  widget.setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  widget.setEnabled(control.Enabled());
+}
+
+bool ControlMirror::eventFilter(QObject* watched, QEvent* event) {
+  // Focus leaving needs no report: the model moves its focus when another control takes it,
+  // and a switch to another window leaves it where it is.
+  if (watched == widget_ && event->type() == QEvent::FocusIn) {
+    Control* control = Model();
+    KeyboardFocus* keyboard = host_.Keyboard();
+    if (control != nullptr && keyboard != nullptr) {
+      Input([control, keyboard] { keyboard->SetFocus(*control); });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+LabelMirror::LabelMirror(FormControls& host, Label& label)
+    : ControlMirror(host, label), widget_(new QLabel(host.Form())) {
+  widget_->setTextFormat(Qt::PlainText);
+  widget_->setAutoFillBackground(true);
+  widget_->setFocusPolicy(Qt::NoFocus);
+  widget_->setLineWidth(1);
+  Start(*widget_);
+}
+
+void LabelMirror::Show() {
+  auto* label = static_cast<Label*>(Model());
+  if (label == nullptr) return;
+  QLabel& widget = *widget_;
+  widget.setText(LabelText(label->Caption()));
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, ColorFromRef(label->BackColor()));
+  // A disabled label keeps the toolkit's greyed text.
+  palette.setColor(QPalette::Active, QPalette::WindowText, ColorFromRef(label->ForeColor()));
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, ColorFromRef(label->ForeColor()));
+  widget.setPalette(palette);
+  widget.setFrameStyle(label->Border() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+  widget.setAlignment(HorizontalAlignment(label->GetAlignment()) | Qt::AlignTop);
+  ShowPlacement(widget, *label);
+  // A label one line high keeps its line, cut at its edge, rather than wrap out of sight.
+  widget.setWordWrap(!label->AutoSize() &&
+                     widget.height() >= 2 * widget.fontMetrics().lineSpacing());
+}
+
+bool LabelMirror::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* label = static_cast<Label*>(Model());
+    if (label != nullptr && mouse->button() == Qt::LeftButton &&
+        widget_->rect().contains(mouse->position().toPoint())) {
+      Input([label] { label->Click(); });
+    }
+  }
+  return ControlMirror::eventFilter(watched, event);
+}
+
+ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
+    : ControlMirror(host, bar), widget_(new QScrollBar(Qt::Vertical, host.Form())) {
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  // Every move of the user's (arrows, track, thumb, keys, wheel) arrives as a new position.
+  connect(widget_, &QScrollBar::valueChanged, this, [this](int position) {
+    auto* model = static_cast<VScrollBar*>(Model());
+    if (model == nullptr) return;
+    const int direction = Direction(*model);
+    Input([model, direction, position] { model->Track(direction * position); });
+  });
+  Start(*widget_);
+}
+
+void ScrollBarMirror::Show() {
+  auto* bar = static_cast<VScrollBar*>(Model());
+  if (bar == nullptr) return;
+  QScrollBar& widget = *widget_;
+  const int direction = Direction(*bar);
+  widget.setRange(direction * bar->Min(), direction * bar->Max());
+  widget.setSingleStep(bar->SmallChange());
+  widget.setPageStep(bar->LargeChange());
+  widget.setValue(direction * bar->Value());
+  ShowPlacement(widget, *bar);
+}
+
+ListMirror::ListMirror(FormControls& host, ComboBox& list)
+    : ControlMirror(host, list), widget_(new QComboBox(host.Form())) {
+  widget_->setEditable(false);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  // A choice of the user's, also of the entry already chosen.
+  connect(widget_, &QComboBox::activated, this, [this](int index) {
+    if (auto* model = static_cast<ComboBox*>(Model()))
+      Input([model, index] { model->Choose(index); });
+  });
+  Start(*widget_);
+}
+
+void ListMirror::Show() {
+  auto* list = static_cast<ComboBox*>(Model());
+  if (list == nullptr) return;
+  QComboBox& widget = *widget_;
+  // Entries come and go one at a time: only those from the first difference on are renewed.
+  const auto count = static_cast<std::size_t>(list->ListCount());
+  std::size_t same = 0;
+  while (same < shown_.size() && same < count &&
+         shown_.at(same) == list->List(static_cast<int>(same))) {
+    ++same;
+  }
+  while (shown_.size() > same) {
+    shown_.pop_back();
+    widget.removeItem(static_cast<int>(shown_.size()));
+  }
+  for (std::size_t i = same; i < count; ++i) {
+    shown_.push_back(list->List(static_cast<int>(i)));
+    widget.addItem(QString::fromStdString(shown_.back()));
+  }
+  widget.setCurrentIndex(list->ListIndex());
+  // The toolkit never opens the list narrower than the box.
+  widget.view()->setMinimumWidth(list->DroppedWidth());
+  ShowPlacement(widget, *list);
+}
+
+ButtonMirror::ButtonMirror(FormControls& host, CommandButton& button)
+    : ControlMirror(host, button), widget_(new QPushButton(host.Form())) {
+  // Enter and Esc belong to the model's keyboard, which knows the default and cancel roles.
+  widget_->setAutoDefault(false);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  connect(widget_, &QPushButton::clicked, this, [this] {
+    if (auto* model = static_cast<CommandButton*>(Model())) Input([model] { model->Click(); });
+  });
+  Start(*widget_);
+}
+
+void ButtonMirror::Show() {
+  auto* button = static_cast<CommandButton*>(Model());
+  if (button == nullptr) return;
+  QPushButton& widget = *widget_;
+  widget.setText(QString::fromStdString(button->Caption()));
+  widget.setDefault(button->Default());
+  ShowPlacement(widget, *button);
+}
+
+}  // namespace quorvels::qt

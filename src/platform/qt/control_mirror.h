@@ -1,0 +1,122 @@
+#pragma once
+// The toolkit widgets that show a window's controls. A mirror keeps one widget in step with one
+// control model, through the model's observer, and turns the widget's input into calls on the
+// model. It goes quiet as soon as either end is gone: the model (its window object released)
+// or the window (its widget orphaned or deleted).
+#include <QComboBox>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/combo_box.h"
+#include "platform/ui/command_button.h"
+#include "platform/ui/control.h"
+#include "platform/ui/label.h"
+#include "platform/ui/vscroll_bar.h"
+
+namespace quorvels::qt {
+
+class FormControls;
+
+class ControlMirror : public QObject {
+ public:
+  ~ControlMirror() override;
+  ControlMirror(const ControlMirror&) = delete;
+  ControlMirror& operator=(const ControlMirror&) = delete;
+
+  // From now on neither end hears of the other.
+  void Detach();
+
+ protected:
+  // The mirror belongs to the host; its widget, made by the derived mirror, is a child of the
+  // host's form widget.
+  ControlMirror(FormControls& host, Control& control);
+
+  FormControls& host() const { return host_; }
+  // Starts watching the widget and the model, and shows the model's present state; the
+  // derived mirror calls it once it is whole.
+  void Start(QWidget& widget);
+  // The model while both ends are alive, else null.
+  Control* Model() const;
+  // Runs input on the model as the window's own input runs (see PeerWidget::RunChildInput),
+  // then shows the model again, since a handler may have refused or changed what the user did.
+  void Input(const std::function<void()>& handler);
+  // The model's place (twips, converted with the screen's twips per pixel) and enabled state.
+  static void ShowPlacement(QWidget& widget, const Control& control);
+  // Copies the model's state onto the widget; the widget's signals are blocked meanwhile.
+  virtual void Show() = 0;
+
+  // The widget taking the focus moves the model's keyboard focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Link {
+    ControlMirror* mirror = nullptr;
+  };
+
+  void ShowBlocked();
+
+  FormControls& host_;
+  QPointer<QWidget> widget_;
+  Control* control_;
+  // Held by the model's observer only: it expires with the model.
+  std::weak_ptr<Link> link_;
+};
+
+class LabelMirror final : public ControlMirror {
+ public:
+  LabelMirror(FormControls& host, Label& label);
+  QLabel* widget() const { return widget_; }
+
+ protected:
+  void Show() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QLabel> widget_;
+};
+
+class ScrollBarMirror final : public ControlMirror {
+ public:
+  ScrollBarMirror(FormControls& host, VScrollBar& bar);
+  QScrollBar* widget() const { return widget_; }
+
+ protected:
+  void Show() override;
+
+ private:
+  QPointer<QScrollBar> widget_;
+};
+
+class ListMirror final : public ControlMirror {
+ public:
+  ListMirror(FormControls& host, ComboBox& list);
+  QComboBox* widget() const { return widget_; }
+
+ protected:
+  void Show() override;
+
+ private:
+  QPointer<QComboBox> widget_;
+  std::vector<std::string> shown_;  // the entries on the widget, to renew only what changed
+};
+
+class ButtonMirror final : public ControlMirror {
+ public:
+  ButtonMirror(FormControls& host, CommandButton& button);
+  QPushButton* widget() const { return widget_; }
+
+ protected:
+  void Show() override;
+
+ private:
+  QPointer<QPushButton> widget_;
+};
+
+}  // namespace quorvels::qt

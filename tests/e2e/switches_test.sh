@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The switches as the Linux program answers them: what needs no display works without one,
-# /a tells who manages the password, the dialog's absence and bad window ids are one clear
-# line and a non-zero status.
+# /a tells who manages the password, and bad window ids are one clear line and a non-zero
+# status.
 source "$(dirname "$0")/lib.sh"
 
 # run_program NAME ARGS...: runs to the end (at most 10 s); status in EXIT_STATUS.
@@ -37,10 +37,6 @@ run_program password /a 123
 ((EXIT_STATUS == 0)) || fail "/a status $EXIT_STATUS: $(err_of password)"
 grep -q "managed by the desktop" "$E2E_WORK/password.err" || fail "/a said: $(err_of password)"
 note "/a says the desktop manages the password and ends with status 0"
-
-run_program dialog /c
-one_line_error dialog "configuration dialog"
-note "/c without another instance's dialog says the dialog is not available here"
 
 run_program badnumber /p x12
 one_line_error badnumber ""

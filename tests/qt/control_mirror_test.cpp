@@ -247,6 +247,7 @@ TEST_F(ControlMirrorTest, AListFollowsItsEntriesAndSelectionAndReportsTheUsersCh
   EXPECT_GE(w->view()->minimumWidth(), 300);
   auto items = [w] {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(w->count()));
     for (int i = 0; i < w->count(); ++i) names.push_back(w->itemText(i).toStdString());
     return names;
   };

@@ -180,8 +180,9 @@ ListMirror::ListMirror(FormControls& host, ComboBox& list)
   widget_->setFocusPolicy(Qt::StrongFocus);
   // A choice of the user's, also of the entry already chosen.
   connect(widget_, &QComboBox::activated, this, [this](int index) {
-    if (auto* model = static_cast<ComboBox*>(Model()))
+    if (auto* model = static_cast<ComboBox*>(Model())) {
       Input([model, index] { model->Choose(index); });
+    }
   });
   Start(*widget_);
 }

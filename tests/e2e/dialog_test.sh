@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The configuration dialog on an X server: /c (and an empty command line) shows "Quorvels
+# Configure" with its live preview inside; Esc closes it and writes nothing; a bar moved with
+# the mouse and then Enter (OK) writes the eleven values; over a "Display Properties" window
+# the dialog places itself centred below that window's caption.
+source "$(dirname "$0")/lib.sh"
+start_x 1024x768
+
+# open_dialog NAME [ARGS...]: starts the program and waits for its dialog (DIALOG_ID).
+open_dialog() {
+  local name=$1
+  shift
+  start_bg "$name" "$QUORVELS" "$@"
+  DIALOG_PID=$BG_PID
+  wait_until 10 has_window "Quorvels Configure" || fail "$name: no dialog window"
+  DIALOG_ID=$(window_by_title "Quorvels Configure")
+}
+
+close_with() {
+  local name=$1 key=$2
+  xdotool key "$key"
+  wait_exit "$DIALOG_PID" 5 || fail "$name: $key did not close the dialog"
+  ((EXIT_STATUS == 0)) || fail "$name: exit status $EXIT_STATUS"
+  expect_quiet "$name"
+}
+
+# --- /c: the window, the preview drawing inside it, Esc ---
+open_dialog esc /c
+info=$(xwininfo -id "$DIALOG_ID")
+grep -q "Width: 365" <<<"$info" && grep -q "Height: 429" <<<"$info" ||
+  fail "the dialog's client area is not 5475 x 6435 twips (365 x 429 pixels): $info"
+sleep 1
+shot "$E2E_WORK/dialog1.png" "$DIALOG_ID"
+# The preview sits at 60,60 twips, 2400 x 1800: pixels 4,4, 160 x 120.
+PREVIEW_BOX=160x120+4+4
+convert "$E2E_WORK/dialog1.png" -crop "$PREVIEW_BOX" +repage "$E2E_WORK/preview1.png"
+changes_within 10 "$DIALOG_ID" "$E2E_WORK/dialog1.png" 20 ||
+  fail "the preview did not draw ($CHANGED pixels changed)"
+convert "$E2E_WORK/changes.png" -crop "$PREVIEW_BOX" +repage "$E2E_WORK/preview2.png"
+inside=$(differing_pixels "$E2E_WORK/preview1.png" "$E2E_WORK/preview2.png")
+((inside >= CHANGED)) || fail "the dialog changed outside its preview ($inside of $CHANGED)"
+note "the dialog shows its preview drawing inside it"
+close_with esc Escape
+[[ ! -e $STORE_FILE ]] || fail "Esc wrote the store: $(cat "$STORE_FILE")"
+note "Esc closes the dialog and writes nothing"
+
+# --- no switch: the Draw Speed bar's up arrow, then Enter ---
+open_dialog ok
+sleep 1
+# The bar sits at 4320,1980 twips (pixels 288,132, 17 x 20); its up arrow is at the top.
+xdotool mousemove --window "$DIALOG_ID" 296 134 click 1
+sleep 0.5
+close_with ok Return
+[[ -e $STORE_FILE ]] || fail "OK wrote no store"
+for name in Speed Wiggliness Smoothness MinSize MaxSize MinGrain MaxGrain MinContrast \
+  MaxContrast ClearFreq Scheme; do
+  grep -q "^$name=" "$STORE_FILE" || fail "OK did not write $name: $(cat "$STORE_FILE")"
+done
+written=$(grep -c "^[A-Za-z]*=" "$STORE_FILE")
+((written == 11)) || fail "OK wrote $written values: $(cat "$STORE_FILE")"
+grep -q "^Speed=6$" "$STORE_FILE" || fail "the moved bar's value was not written: $(cat "$STORE_FILE")"
+grep -q "^ClearFreq=3$" "$STORE_FILE" || fail "ClearFreq: $(cat "$STORE_FILE")"
+note "a click on a bar's up arrow and Enter write the eleven values, Speed raised to 6"
+
+# --- over Display Properties ---
+title_window props "Display Properties" 400x300+500+100
+open_dialog placed /c
+geometry=$(xwininfo -id "$DIALOG_ID")
+x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+# Centred: (500 + 900) / 2 less half the outer width (the client's 365 and a 3-pixel frame).
+((x >= 513 && x <= 517)) || fail "the dialog is not centred over Display Properties: x=$x"
+# Below its top by one caption height and 35 pixels.
+((y > 135 && y < 180)) || fail "the dialog is not below the caption of Display Properties: y=$y"
+note "the dialog is placed over Display Properties at $x,$y"
+close_with placed Escape
+kill "$WINDOW_PID"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The configuration dialog on an X server: /c (and an empty command line) shows "Quorvels
 # Configure" with its live preview inside; Esc closes it and writes nothing; a bar moved with
-# the mouse and then Enter (OK) writes the eleven values; over a "Display Properties" window
-# the dialog places itself centred below that window's caption.
+# the mouse, a test run, a digit typed into a bar and then Enter (OK) write the eleven values;
+# over a "Display Properties" window the dialog places itself centred below its caption.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 
@@ -50,6 +50,20 @@ sleep 1
 # The bar sits at 4320,1980 twips (pixels 288,132, 17 x 20); its up arrow is at the top.
 xdotool mousemove --window "$DIALOG_ID" 296 134 click 1
 sleep 0.5
+# Test (4440,1020 twips: pixels 296,68, 65 x 25) runs the saver inside the dialog's click;
+# after it the dialog is active again and takes the keys.
+xdotool mousemove --window "$DIALOG_ID" 328 80 click 1
+wait_until 10 has_window "quorvels Screen Saver" || fail "Test started no saver"
+sleep 1
+xdotool key x
+wait_until 10 bash -c '! xdotool search --name "^quorvels Screen Saver$"' ||
+  fail "the test saver did not close"
+running "$DIALOG_PID" || fail "the dialog ended with the test saver: $(err_of ok)"
+# The Wiggliness bar (4500,3000 twips: pixels 300,200, 17 x 20): its down arrow, then a digit.
+xdotool mousemove --window "$DIALOG_ID" 308 218 click 1
+sleep 0.3
+xdotool type 6
+sleep 0.3
 close_with ok Return
 [[ -e $STORE_FILE ]] || fail "OK wrote no store"
 for name in Speed Wiggliness Smoothness MinSize MaxSize MinGrain MaxGrain MinContrast \
@@ -59,8 +73,9 @@ done
 written=$(grep -c "^[A-Za-z]*=" "$STORE_FILE")
 ((written == 11)) || fail "OK wrote $written values: $(cat "$STORE_FILE")"
 grep -q "^Speed=6$" "$STORE_FILE" || fail "the moved bar's value was not written: $(cat "$STORE_FILE")"
+grep -q "^Wiggliness=6$" "$STORE_FILE" || fail "the typed value was not written: $(cat "$STORE_FILE")"
 grep -q "^ClearFreq=3$" "$STORE_FILE" || fail "ClearFreq: $(cat "$STORE_FILE")"
-note "a click on a bar's up arrow and Enter write the eleven values, Speed raised to 6"
+note "a bar's arrow, a test run, a typed digit and Enter write the eleven values"
 
 # --- over Display Properties ---
 title_window props "Display Properties" 400x300+500+100

@@ -149,8 +149,23 @@ void QtWindowSystem::Destroy(WindowHandle window) {
   QPointer<PeerWidget> widget = it->second.widget;
   live_.erase(it);
   gone_.insert(window);
-  if (last_activated_ == window) last_activated_ = 0;
   if (!widget.isNull()) widget->Orphan();
+  if (last_activated_ == window) ActivateAnother();
+}
+
+// The active window went away: another shown window of ours takes its place, as the dialog
+// does after a test run, and its activation is reported as a switch back. No window manager
+// may be there to choose one.
+void QtWindowSystem::ActivateAnother() {
+  for (auto& [handle, record] : live_) {
+    if (record.style == WindowStyle::kChild || record.sink == nullptr || record.widget.isNull() ||
+        !record.widget->isVisible() || gone_.count(handle) != 0) {
+      continue;
+    }
+    record.widget->activateWindow();
+    return;
+  }
+  last_activated_ = 0;
 }
 
 PeerWidget* QtWindowSystem::Widget(WindowHandle window) {

@@ -63,6 +63,7 @@ class QtWindowSystem : public WindowSystem,
   };
 
   void OnToolkitActivated(PeerWidget& widget) override;
+  void ActivateAnother();
   void OnXDestroyed(xcb_window_t window);
   void OnXMapped(xcb_window_t window);
   Record* Find(WindowHandle window);

@@ -74,7 +74,12 @@ TEST_F(QtEventLoopTest, AHandlersErrorComesOutOfThePumpThatRanIt) {
 TEST_F(QtEventLoopTest, AHandlersErrorEndsAWaitToo) {
   QTimer::singleShot(5, [&] { loop.Post([] { throw std::logic_error("boom"); }); });
   const int32_t deadline = CheckedAdd32(clock.TickCount(), 60000);
-  EXPECT_THROW(for (;;) loop.WaitUntil(deadline), std::logic_error);
+  const auto wait_until_it_ends = [&] {
+    for (;;) {
+      loop.WaitUntil(deadline);
+    }
+  };
+  EXPECT_THROW(wait_until_it_ends(), std::logic_error);
 }
 
 TEST(QtClock, CountsMillisecondsForward) {

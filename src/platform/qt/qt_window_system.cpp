@@ -112,22 +112,22 @@ QWindow* QtWindowSystem::ParentWindowFor(WindowHandle parent) {
   return it->second.get();
 }
 
-std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& spec) {
-  auto* widget = new PeerWidget(*this, spec.sink, spec.image, FlagsFor(spec.style));
+std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& request) {
+  auto* widget = new PeerWidget(*this, request.sink, request.image, FlagsFor(request.style));
   widget->winId();  // the X window exists from here on: its id is the handle
   const auto handle = static_cast<WindowHandle>(widget->winId());
   Record record;
   record.widget = widget;
-  record.style = spec.style;
-  record.sink = spec.sink;
+  record.style = request.style;
+  record.sink = request.sink;
   if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
   live_[handle] = record;
-  if (spec.style == WindowStyle::kChild) {
+  if (request.style == WindowStyle::kChild) {
     // Controls are visible inside their window from the start; one without a window stays
     // hidden rather than show up alone on the screen.
-    if (QWindow* parent = ParentWindowFor(spec.parent)) {
+    if (QWindow* parent = ParentWindowFor(request.parent)) {
       widget->windowHandle()->setParent(parent);
-      live_[handle].parent = spec.parent;
+      live_[handle].parent = request.parent;
       widget->show();
     }
   }

@@ -26,7 +26,7 @@ class QtWindowSystem : public WindowSystem,
   QtWindowSystem(const QtWindowSystem&) = delete;
   QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
-  std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& spec) override;
+  std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& request) override;
 
   bool IsOurs(WindowHandle window) const { return Find(window) != nullptr; }
   // Made by us and destroyed since, by us or by another client.

@@ -368,16 +368,16 @@ ColorRef SimDesktop::GetSysColor(SystemColor color) {
   return 0;
 }
 
-std::unique_ptr<WindowPeer> SimDesktop::CreatePeer(const WindowSpec& spec) {
+std::unique_ptr<WindowPeer> SimDesktop::CreatePeer(const WindowSpec& request) {
   auto w = std::make_unique<SimWindow>();
   w->handle = next_handle_++;
-  w->style = spec.style;
-  w->parent = spec.style == WindowStyle::kChild ? spec.parent : 0;
+  w->style = request.style;
+  w->parent = request.style == WindowStyle::kChild ? request.parent : 0;
   w->ours = true;
-  w->sink = spec.sink;
+  w->sink = request.sink;
   const WindowHandle handle = w->handle;
   windows_[handle] = std::move(w);
-  Log("CreateWindow(" + Num(handle) + "," + Num(static_cast<int>(spec.style)) + ")");
+  Log("CreateWindow(" + Num(handle) + "," + Num(static_cast<int>(request.style)) + ")");
   return std::make_unique<SimPeer>(*this, handle);
 }
 

@@ -136,7 +136,7 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
   ColorRef GetSysColor(SystemColor color) override;
 
   // --- WindowSystem ---
-  std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& spec) override;
+  std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& request) override;
 
   // --- Dialogs ---
   int32_t MessageBox(std::string_view text, std::string_view title, int32_t style) override;

@@ -64,7 +64,7 @@ class WindowPeer {
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
-  virtual std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<WindowPeer> CreatePeer(const WindowSpec& request) = 0;
 };
 
 }  // namespace quorvels

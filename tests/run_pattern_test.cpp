@@ -94,6 +94,24 @@ class SpyPainter : public PatternPainter {
   TilePainter inner_;
 };
 
+// A run of its own for one table row: a fresh platform with the dialog open (so the store is
+// not read), the given settings, counted draws and a watched painter.
+struct SeparateRun {
+  SeparateRun(const Settings& settings, uint32_t seed) : random(seed) {
+    sim.random.Use(counter);
+    sim.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
+    app.settings = settings;
+  }
+
+  sim::SimPlatform sim;
+  SeededRandom random;
+  CountingRandom counter{random};
+  MemoryStore store;
+  App app{sim.platform, store};
+  SimTarget target{sim, 64, 48};
+  SpyPainter spy{sim, app.settings, counter};
+};
+
 class RunPatternTest : public ::testing::Test {
  protected:
   explicit RunPatternTest(int32_t start_tick = 1000, int32_t width = 64, int32_t height = 48)
@@ -249,17 +267,12 @@ TEST_F(RunPatternTest, ClearingCheckAfterEveryPass) {
   } cases[] = {{0, 0, 0}, {5, 4, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clear_freq);
-    sim::SimPlatform local;
-    SeededRandom random(3);
-    CountingRandom counter(random);
-    local.random.Use(counter);
-    local.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
-    MemoryStore local_store;
-    App local_app(local.platform, local_store);
-    local_app.settings = app.settings;
+    SeparateRun run(app.settings, 3);
+    sim::SimPlatform& local = run.sim;
+    App& local_app = run.app;
+    SimTarget& local_target = run.target;
+    SpyPainter& local_spy = run.spy;
     local_app.settings.ClearFreq = c.clear_freq;
-    SimTarget local_target(local, 64, 48);
-    SpyPainter local_spy(local, local_app.settings, counter);
     local_spy.on_pattern = [&](int p) {
       if (p == 3) {
         local_target.Close();
@@ -395,16 +408,11 @@ TEST_F(RunPatternTest, ErrorsInTheLoopEndItThroughTheTeardown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sim::SimPlatform local;
-    SeededRandom random(9);
-    CountingRandom counter(random);
-    local.random.Use(counter);
-    local.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
-    MemoryStore local_store;
-    App local_app(local.platform, local_store);
-    local_app.settings = app.settings;
-    SimTarget local_target(local, 64, 48);
-    SpyPainter local_spy(local, local_app.settings, counter);
+    SeparateRun run(app.settings, 9);
+    sim::SimPlatform& local = run.sim;
+    App& local_app = run.app;
+    SimTarget& local_target = run.target;
+    SpyPainter& local_spy = run.spy;
     local_spy.on_band = [&](int pass, int32_t i) {
       if (pass == 0 && i == 3) {
         c.at_band_3(local_app.settings);
@@ -435,17 +443,12 @@ TEST_F(RunPatternTest, ErrorsOfHandlersRunInItsPumpsPassTheTrap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sim::SimPlatform local;
-    SeededRandom random(9);
-    CountingRandom counter(random);
-    local.random.Use(counter);
-    local.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
-    MemoryStore local_store;
-    App local_app(local.platform, local_store);
-    local_app.settings = app.settings;
+    SeparateRun run(app.settings, 9);
+    sim::SimPlatform& local = run.sim;
+    App& local_app = run.app;
+    SimTarget& local_target = run.target;
+    SpyPainter& local_spy = run.spy;
     local_app.settings.StepDelay = c.step_delay;
-    SimTarget local_target(local, 64, 48);
-    SpyPainter local_spy(local, local_app.settings, counter);
     const auto fail = [] { throw std::runtime_error("store is full"); };
     local_spy.on_band = [&](int pass, int32_t i) {
       if (c.at_band_2 && pass == 0 && i == 2) {

@@ -1,5 +1,5 @@
 // Starting the background clipboard holder, with small scripts standing in for it.
-#include "app/clipboard_server_launch.h"
+#include "platform/qt/clipboard_server_launch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

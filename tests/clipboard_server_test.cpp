@@ -1,13 +1,13 @@
 // The background clipboard holder against a real X server, read with xclip as a user's paste
 // would read it.
-#include "app/clipboard_server.h"
+#include "platform/qt/clipboard_server.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "app/png_writer.h"
+#include "platform/raster/png_writer.h"
 #include "private_xvfb.h"
 
 namespace quorvels {

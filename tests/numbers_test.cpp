@@ -1,4 +1,4 @@
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 

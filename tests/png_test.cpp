@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_server_formats.h"
-#include "app/png_file.h"
-#include "app/png_reader.h"
-#include "app/png_writer.h"
+#include "platform/qt/clipboard_server_formats.h"
+#include "platform/raster/png_file.h"
+#include "platform/raster/png_reader.h"
+#include "platform/raster/png_writer.h"
 
 namespace quorvels {
 namespace {

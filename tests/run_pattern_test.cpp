@@ -9,7 +9,7 @@
 
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 #include "store/memory_store.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"

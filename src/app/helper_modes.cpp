@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/clipboard_server_mode.h"
+#include "platform/qt/clipboard_server_mode.h"
 #include "app/snapshot_mode.h"
 
 namespace quorvels {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "app/png_file.h"
+#include "platform/raster/png_file.h"
 #include "app/snapshot_options.h"
 #include "app/snapshot_renderer.h"
 #include "app/snapshot_store.h"

@@ -1,6 +1,6 @@
 #include "config/cfg_layout.h"
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

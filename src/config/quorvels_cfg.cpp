@@ -10,7 +10,7 @@
 #include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "startup/load_settings.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

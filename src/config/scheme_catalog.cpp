@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "startup/text_number.h"
+#include "base/text_number.h"
 #include "store/same_name.h"
 
 namespace quorvels {

@@ -5,8 +5,8 @@
 
 #include "config/quorvels_cfg.h"
 #include "config/scheme_catalog.h"
-#include "startup/numbers.h"
-#include "startup/text_number.h"
+#include "base/numbers.h"
+#include "base/text_number.h"
 #include "store/same_name.h"
 
 namespace quorvels {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/quorvels_cfg.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "render/checked_divide.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

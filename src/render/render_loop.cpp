@@ -6,7 +6,7 @@
 #include "render/handler_errors.h"
 #include "render/sweep_curves.h"
 #include "startup/load_settings.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

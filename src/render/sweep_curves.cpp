@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "render/checked_divide.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/desktop.h"
 #include "render/run_pattern.h"
 #include "saver/random_back_color.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

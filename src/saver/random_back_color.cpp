@@ -1,6 +1,6 @@
 #include "saver/random_back_color.h"
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

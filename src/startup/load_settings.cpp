@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "startup/numbers.h"
-#include "startup/text_number.h"
+#include "base/numbers.h"
+#include "base/text_number.h"
 
 namespace quorvels {
 namespace {

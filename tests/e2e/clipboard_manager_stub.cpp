@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_server.h"
+#include "platform/qt/clipboard_server.h"
 
 namespace {
 

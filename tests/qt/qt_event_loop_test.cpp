@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/qt/qt_clock.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels::qt {
 namespace {

@@ -12,7 +12,7 @@
 #include "render/band_geometry.h"
 #include "render/patch_tile.h"
 #include "render/pattern_painter.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels::testing {
 

@@ -7,7 +7,7 @@
 
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_desktop.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels::qt {
 namespace {

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/clipboard_server_launch.h"
-#include "app/png_writer.h"
+#include "platform/qt/clipboard_server_launch.h"
+#include "platform/raster/png_writer.h"
 
 namespace quorvels::qt {
 namespace {

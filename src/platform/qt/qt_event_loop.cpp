@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/qt/handler_guard.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels::qt {
 

@@ -1,6 +1,6 @@
 #include "platform/sim/sim_event_loop.h"
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels::sim {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/forms.h"
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

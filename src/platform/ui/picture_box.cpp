@@ -1,6 +1,6 @@
 #include "platform/ui/picture_box.h"
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 

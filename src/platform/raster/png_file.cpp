@@ -1,4 +1,4 @@
-#include "app/png_file.h"
+#include "platform/raster/png_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/png_writer.h"
+#include "platform/raster/png_writer.h"
 
 namespace quorvels {
 namespace {

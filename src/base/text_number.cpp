@@ -1,4 +1,4 @@
-#include "startup/text_number.h"
+#include "base/text_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "startup/numbers.h"
+#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

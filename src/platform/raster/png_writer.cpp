@@ -1,4 +1,4 @@
-#include "app/png_writer.h"
+#include "platform/raster/png_writer.h"
 
 #include <png.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard_server_formats.h"
+#include "platform/qt/clipboard_server_formats.h"
 
 namespace quorvels {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/png_writer.h"
+#include "platform/raster/png_writer.h"
 #include "platform/raster/image.h"
 
 namespace quorvels {

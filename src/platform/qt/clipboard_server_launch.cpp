@@ -1,4 +1,4 @@
-#include "app/clipboard_server_launch.h"
+#include "platform/qt/clipboard_server_launch.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "app/clipboard_server_mode.h"
+#include "platform/qt/clipboard_server_mode.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "app/clipboard_server.h"
+#include "platform/qt/clipboard_server.h"
 
 namespace quorvels {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/clipboard_server_formats.h"
+#include "platform/qt/clipboard_server_formats.h"
 
-#include "app/png_reader.h"
+#include "platform/raster/png_reader.h"
 
 namespace quorvels {
 namespace {

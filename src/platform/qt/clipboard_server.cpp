@@ -1,4 +1,4 @@
-#include "app/clipboard_server.h"
+#include "platform/qt/clipboard_server.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/png_writer.h"
+#include "platform/raster/png_writer.h"
 
 namespace quorvels {
 namespace {

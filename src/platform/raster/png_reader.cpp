@@ -1,4 +1,4 @@
-#include "app/png_reader.h"
+#include "platform/raster/png_reader.h"
 
 #include <png.h>
 

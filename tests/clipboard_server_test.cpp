@@ -3,7 +3,11 @@
 #include "platform/qt/clipboard_server.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -134,6 +138,157 @@ TEST_F(ClipboardServerTest, EndsWhenTheDisplayGoesAway) {
   StartServer(EncodePng(Noise(5, 5, 6)));
   xvfb_.Stop();
   EXPECT_EQ(ServerExit(seconds(5)), kDisplayGone);
+}
+
+// A raw client of its own, for the requests xclip cannot make.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& display) {
+    connection_ = xcb_connect(display.c_str(), nullptr);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    window_ = xcb_generate_id(connection_);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, 0, window_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(connection_);
+  }
+  ~RawClient() { xcb_disconnect(connection_); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  xcb_atom_t Atom(const char* name) {
+    const auto cookie = xcb_intern_atom(connection_, 0, std::strlen(name), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection_, cookie, nullptr), &std::free);
+    return reply ? reply->atom : XCB_NONE;
+  }
+  xcb_window_t root() const { return root_; }
+  xcb_window_t window() const { return window_; }
+
+  xcb_window_t ClipboardOwner() {
+    const auto cookie = xcb_get_selection_owner(connection_, Atom("CLIPBOARD"));
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+        xcb_get_selection_owner_reply(connection_, cookie, nullptr), &std::free);
+    return reply ? reply->owner : XCB_NONE;
+  }
+
+  // What a SendEvent client can make look like the server's own notice.
+  void SendForgedSelectionClear(xcb_window_t owner) {
+    xcb_selection_clear_event_t clear{};
+    clear.response_type = XCB_SELECTION_CLEAR;
+    clear.owner = owner;
+    clear.selection = Atom("CLIPBOARD");
+    clear.time = XCB_CURRENT_TIME;
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), &clear, sizeof clear);
+    xcb_send_event(connection_, 0, owner, XCB_EVENT_MASK_NO_EVENT, raw.data());
+    xcb_flush(connection_);
+  }
+
+  void SetAtoms(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                const std::vector<xcb_atom_t>& atoms) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                        atoms.size(), atoms.data());
+    xcb_flush(connection_);
+  }
+
+  // Asks for the clipboard in `target`; the property the owner's notice names (None on a
+  // refusal), or nullopt when no notice came.
+  std::optional<xcb_atom_t> Convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property,
+                                    int timeout_ms = 5000) {
+    xcb_convert_selection(connection_, requestor, Atom("CLIPBOARD"), target, property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
+        if ((event->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+          return reinterpret_cast<xcb_selection_notify_event_t*>(event)->property;
+        }
+      }
+      poll(&p, 1, 50);
+    }
+    return std::nullopt;
+  }
+
+  // The property's raw bytes and type; type None when it does not exist.
+  std::pair<xcb_atom_t, std::string> Property(xcb_window_t window, xcb_atom_t property) {
+    const auto cookie =
+        xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_, cookie, nullptr), &std::free);
+    if (!reply) return {XCB_NONE, {}};
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return {reply->type, std::string(data, xcb_get_property_value_length(reply.get()))};
+  }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = 0;
+  xcb_window_t window_ = 0;
+};
+
+TEST_F(ClipboardServerTest, AForgedSelectionClearDoesNotEndIt) {
+  const std::vector<uint8_t> png = EncodePng(Noise(5, 5, 7));
+  StartServer(png);
+  RawClient client(xvfb_.display());
+  const xcb_window_t owner = client.ClipboardOwner();
+  ASSERT_NE(owner, static_cast<xcb_window_t>(XCB_NONE));
+  client.SendForgedSelectionClear(owner);
+  EXPECT_EQ(ServerExit(std::chrono::milliseconds(500)), -1) << "it must still hold the clipboard";
+  EXPECT_EQ(client.ClipboardOwner(), owner);
+  EXPECT_TRUE(Paste("image/png") == AsText(png));
+}
+
+TEST_F(ClipboardServerTest, AnswersMultipleTargetByTarget) {
+  const Image image = Noise(6, 4, 8);
+  const std::vector<uint8_t> png = EncodePng(image);
+  StartServer(png);
+  RawClient client(xvfb_.display());
+  EXPECT_NE(Paste("TARGETS").find("MULTIPLE"), std::string::npos);
+
+  const xcb_atom_t pairs_property = client.Atom("QUORVELS_TEST_PAIRS");
+  const xcb_atom_t png_property = client.Atom("QUORVELS_TEST_PNG");
+  const xcb_atom_t bmp_property = client.Atom("QUORVELS_TEST_BMP");
+  const xcb_atom_t text_property = client.Atom("QUORVELS_TEST_TEXT");
+  const xcb_atom_t multiple = client.Atom("MULTIPLE");
+  const xcb_atom_t atom_pair = client.Atom("ATOM_PAIR");
+  client.SetAtoms(
+      client.window(), pairs_property, atom_pair,
+      {client.Atom("image/png"), png_property, client.Atom("UTF8_STRING"), text_property,
+       client.Atom("image/bmp"), bmp_property, multiple, pairs_property});
+  ASSERT_EQ(client.Convert(client.window(), multiple, pairs_property), pairs_property);
+
+  const auto [pairs_type, pairs_bytes] = client.Property(client.window(), pairs_property);
+  ASSERT_EQ(pairs_type, atom_pair);
+  std::vector<xcb_atom_t> pairs(pairs_bytes.size() / 4);
+  std::memcpy(pairs.data(), pairs_bytes.data(), pairs.size() * 4);
+  ASSERT_EQ(pairs.size(), 8u);
+  EXPECT_EQ(pairs[1], png_property);
+  EXPECT_EQ(pairs[3], static_cast<xcb_atom_t>(XCB_NONE)) << "text is not offered";
+  EXPECT_EQ(pairs[5], bmp_property);
+  EXPECT_EQ(pairs[7], static_cast<xcb_atom_t>(XCB_NONE)) << "a nested MULTIPLE is refused";
+  EXPECT_TRUE(client.Property(client.window(), png_property).second == AsText(png));
+  EXPECT_TRUE(client.Property(client.window(), bmp_property).second == AsText(EncodeBmp(image)));
+  EXPECT_EQ(client.Property(client.window(), text_property).first,
+            static_cast<xcb_atom_t>(XCB_NONE));
+
+  // MULTIPLE without a property has no pairs to read: refused, and the server goes on.
+  EXPECT_EQ(client.Convert(client.window(), multiple, XCB_NONE), static_cast<xcb_atom_t>(XCB_NONE));
+  EXPECT_TRUE(Paste("image/png") == AsText(png));
+}
+
+TEST_F(ClipboardServerTest, RefusesToWriteOnTheRootWindow) {
+  StartServer(EncodePng(Noise(5, 5, 9)));
+  RawClient client(xvfb_.display());
+  const xcb_atom_t property = client.Atom("QUORVELS_TEST_ON_ROOT");
+  // The notice goes to the root window, where nobody listens, so none comes back to us.
+  EXPECT_EQ(client.Convert(client.root(), client.Atom("image/png"), property, 300), std::nullopt);
+  // A request of our own after it, so the server has handled the one before.
+  EXPECT_NE(Paste("TIMESTAMP"), "");
+  EXPECT_EQ(client.Property(client.root(), property).first, static_cast<xcb_atom_t>(XCB_NONE));
+  EXPECT_EQ(ServerExit(std::chrono::milliseconds(200)), -1) << "still running";
 }
 
 TEST(ClipboardServer, NoDisplayIsAnError) {

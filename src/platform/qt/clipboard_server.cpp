@@ -21,6 +21,10 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 // limit (without BIG-REQUESTS, at most 256 KiB) leaves room for any requestor's buffers.
 constexpr std::size_t kRequestHeaderBytes = 24;
 constexpr std::size_t kMaxChunk = std::size_t{256} * 1024 - 1024;
+// Bit 7 of an event's type marks one that a client sent with SendEvent.
+constexpr uint8_t kSentEventBit = 0x80;
+// A MULTIPLE request names a handful of targets; this bounds what a stray one makes us read.
+constexpr uint32_t kMaxMultiplePairs = 64;
 
 }  // namespace
 
@@ -46,6 +50,7 @@ ClipboardServer::ClipboardServer(ClipboardPicture picture, const char* display,
   chunk_limit_ = std::min(plain_limit, kMaxChunk);
   if (chunk_limit != 0) chunk_limit_ = std::min(chunk_limit_, chunk_limit);
 
+  root_ = screen->root;
   window_ = xcb_generate_id(connection_);
   const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(connection_, 0, window_, screen->root, -10, -10, 1, 1, 0,
@@ -54,6 +59,8 @@ ClipboardServer::ClipboardServer(ClipboardPicture picture, const char* display,
   clipboard_ = Intern("CLIPBOARD");
   targets_ = Intern("TARGETS");
   timestamp_ = Intern("TIMESTAMP");
+  multiple_ = Intern("MULTIPLE");
+  atom_pair_ = Intern("ATOM_PAIR");
   incr_ = Intern("INCR");
   png_ = Intern("image/png");
   bmp_ = Intern("image/bmp");
@@ -99,8 +106,10 @@ ClipboardServer::End ClipboardServer::Serve() {
   while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
     switch (event->response_type & 0x7F) {
       case XCB_SELECTION_CLEAR: {
+        // Only the server's own notice counts: any client can send one that looks the same.
+        const bool forged = (event->response_type & kSentEventBit) != 0;
         const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event.get());
-        if (clear->selection == clipboard_) return End::kTakenOver;
+        if (!forged && clear->selection == clipboard_) return End::kTakenOver;
         break;
       }
       case XCB_SELECTION_REQUEST:
@@ -127,30 +136,60 @@ void ClipboardServer::HandleRequest(const xcb_selection_request_event_t& request
   // Old clients pass no property; the target's name then serves as one.
   const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
   const bool stale = request.time != XCB_CURRENT_TIME && request.time < owned_since_;
-  if (request.selection != clipboard_ || stale) {
+  // Properties are written on the requestor's window; the root window is no client's to
+  // receive them, and what we left there would stay for the whole session.
+  if (request.selection != clipboard_ || stale || request.requestor == root_) {
     Notify(request, XCB_NONE);
     return;
   }
-  bool ok = true;
-  if (request.target == targets_) {
-    const std::array<xcb_atom_t, 4> offered = {targets_, timestamp_, png_, bmp_};
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                        XCB_ATOM_ATOM, 32, offered.size(), offered.data());
-  } else if (request.target == timestamp_) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                        XCB_ATOM_INTEGER, 32, 1, &owned_since_);
-  } else if (request.target == png_) {
-    ok = SendData(request.requestor, property, png_, picture_.Png());
-  } else if (request.target == bmp_) {
-    try {
-      ok = SendData(request.requestor, property, bmp_, picture_.Bmp());
-    } catch (const PngError&) {
-      ok = false;
-    }
+  bool ok = false;
+  if (request.target == multiple_) {
+    ok = request.property != XCB_NONE && ConvertMultiple(request.requestor, property);
   } else {
-    ok = false;
+    ok = Convert(request.requestor, property, request.target);
   }
   Notify(request, ok ? property : XCB_NONE);
+}
+
+bool ClipboardServer::Convert(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target) {
+  if (target == targets_) {
+    const std::array<xcb_atom_t, 5> offered = {targets_, timestamp_, multiple_, png_, bmp_};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                        offered.size(), offered.data());
+    return true;
+  }
+  if (target == timestamp_) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER,
+                        32, 1, &owned_since_);
+    return true;
+  }
+  if (target == png_) return SendData(requestor, property, png_, picture_.Png());
+  if (target == bmp_) {
+    try {
+      return SendData(requestor, property, bmp_, picture_.Bmp());
+    } catch (const PngError&) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool ClipboardServer::ConvertMultiple(xcb_window_t requestor, xcb_atom_t property) {
+  const auto cookie =
+      xcb_get_property(connection_, 0, requestor, property, atom_pair_, 0, kMaxMultiplePairs * 2);
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+  if (!reply || reply->type != atom_pair_ || reply->format != 32) return false;
+  const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+  const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  std::vector<xcb_atom_t> pairs(values, values + count - count % 2);
+  for (std::size_t i = 0; i < pairs.size(); i += 2) {
+    // A nested MULTIPLE and a pair without a property have nothing we could write.
+    const bool convertible = pairs[i] != multiple_ && pairs[i + 1] != XCB_NONE;
+    if (!convertible || !Convert(requestor, pairs[i + 1], pairs[i])) pairs[i + 1] = XCB_NONE;
+  }
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, atom_pair_, 32,
+                      static_cast<uint32_t>(pairs.size()), pairs.data());
+  return true;
 }
 
 bool ClipboardServer::SendData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,

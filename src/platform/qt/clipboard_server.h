@@ -1,8 +1,8 @@
 #pragma once
 // Holds the X CLIPBOARD selection with a picture and serves it to whoever pastes, over a raw
-// xcb connection: TARGETS, TIMESTAMP, image/png and image/bmp, with the INCR protocol for data
-// larger than one request may carry. This is what keeps a copied picture pasteable after the
-// saver has exited when no clipboard manager takes it.
+// xcb connection: TARGETS, TIMESTAMP, MULTIPLE, image/png and image/bmp, with the INCR protocol
+// for data larger than one request may carry. This is what keeps a copied picture pasteable after
+// the saver has exited when no clipboard manager takes it.
 #include <xcb/xcb.h>
 
 #include <cstddef>
@@ -53,6 +53,11 @@ class ClipboardServer {
   xcb_atom_t Intern(const char* name);
   xcb_timestamp_t ServerTime();
   void HandleRequest(const xcb_selection_request_event_t& request);
+  // Converts one target into the requestor's property; false when it cannot be offered.
+  bool Convert(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target);
+  // MULTIPLE: the property holds (target, property) pairs; each failed pair's property is
+  // replaced by None, as the selection conventions ask.
+  bool ConvertMultiple(xcb_window_t requestor, xcb_atom_t property);
   void HandlePropertyNotify(const xcb_property_notify_event_t& event);
   // Writes the data at once or starts an INCR transfer; false when it cannot be offered.
   bool SendData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
@@ -63,6 +68,7 @@ class ClipboardServer {
   ClipboardPicture picture_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t window_ = 0;
+  xcb_window_t root_ = 0;
   xcb_timestamp_t owned_since_ = XCB_CURRENT_TIME;
   std::size_t chunk_limit_ = 0;
   std::vector<Transfer> transfers_;
@@ -70,6 +76,8 @@ class ClipboardServer {
   xcb_atom_t clipboard_ = 0;
   xcb_atom_t targets_ = 0;
   xcb_atom_t timestamp_ = 0;
+  xcb_atom_t multiple_ = 0;
+  xcb_atom_t atom_pair_ = 0;
   xcb_atom_t incr_ = 0;
   xcb_atom_t png_ = 0;
   xcb_atom_t bmp_ = 0;

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/clipboard_server_mode.h"
+#include "app/interrupt_cleanup.h"
 #include "app/snapshot_mode.h"
+#include "platform/qt/clipboard_server_mode.h"
 
 namespace quorvels {
 
@@ -21,6 +22,8 @@ std::optional<int> RunHelperMode(int argc, char** argv) {
       std::cerr << "quorvels: --serve-clipboard takes no arguments\n";
       return 2;
     }
+    // Nothing of ours to remove: the X server drops our ownership when we go.
+    InterruptCleanup interrupts;
     return RunClipboardServerMode();
   }
   return std::nullopt;

@@ -5,10 +5,11 @@
 #include <memory>
 #include <random>
 
-#include "platform/raster/png_file.h"
+#include "app/interrupt_cleanup.h"
 #include "app/snapshot_options.h"
 #include "app/snapshot_renderer.h"
 #include "app/snapshot_store.h"
+#include "platform/raster/png_file.h"
 
 namespace quorvels {
 
@@ -19,6 +20,9 @@ int RunSnapshotMode(std::span<const std::string_view> args) {
     return 2;
   }
   const auto& options = std::get<SnapshotOptions>(parsed);
+  // A long snapshot ends at once on Ctrl-C or kill; only the PNG's temporary file needs
+  // removing then (a store repair is a whole-file rename, whose leftovers the next write clears).
+  InterruptCleanup interrupts;
   SnapshotRequest request{options.width, options.height, options.passes, 0};
   request.seed = options.seed ? *options.seed : std::random_device{}();
 
@@ -31,7 +35,7 @@ int RunSnapshotMode(std::span<const std::string_view> args) {
     return 1;
   }
   try {
-    WritePngFile(image, options.file);
+    WritePngFile(image, options.file, &interrupts);
   } catch (const std::exception& e) {
     std::cerr << "quorvels: " << e.what() << "\n";
     return 1;

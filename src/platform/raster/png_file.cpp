@@ -22,12 +22,13 @@ namespace {
 // Removes the temporary file unless it was renamed into place.
 class TempFile {
  public:
-  explicit TempFile(std::string path) : path_(std::move(path)) {}
+  TempFile(std::string path, TempFileWatch* watch) : path_(std::move(path)), watch_(watch) {}
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() {
     if (fd_ >= 0) close(fd_);
     if (!kept_) unlink(path_.c_str());
+    if (watch_) watch_->Gone();
   }
   void Adopt(int fd) { fd_ = fd; }
   int fd() const { return fd_; }
@@ -40,6 +41,7 @@ class TempFile {
 
  private:
   std::string path_;
+  TempFileWatch* watch_ = nullptr;
   int fd_ = -1;
   bool kept_ = false;
 };
@@ -52,13 +54,16 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-void WritePngFile(const Image& image, const std::string& path) {
+void WritePngFile(const Image& image, const std::string& path, TempFileWatch* watch) {
   const std::vector<uint8_t> bytes = EncodePng(image);
 
   std::string temp_name = path + ".XXXXXX";
+  if (watch) watch->Creating();
   const int fd = mkstemp(temp_name.data());
-  if (fd < 0) Fail(path, std::strerror(errno));
-  TempFile temp(temp_name);
+  const int error = errno;
+  if (watch) watch->Created(fd >= 0 ? temp_name : std::string());
+  if (fd < 0) Fail(path, std::strerror(error));
+  TempFile temp(temp_name, watch);
   temp.Adopt(fd);
   // mkstemp makes the file private; a picture is as readable as any file the user makes.
   fchmod(fd, NewFileMode());

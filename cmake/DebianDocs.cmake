@@ -25,3 +25,9 @@ file(COPY "${CPACK_QUORVELS_DEBIAN_DATA_DIR}/copyright"
      DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                            WORLD_READ WORLD_EXECUTE)
 quorvels_gzip("${doc_dir}/changelog")
+
+# Folders are made through mkdir and so carry the builder's umask; the package's folders are
+# 755 whatever it was.
+file(CHMOD_RECURSE "${CPACK_TEMPORARY_DIRECTORY}"
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                           WORLD_READ WORLD_EXECUTE)

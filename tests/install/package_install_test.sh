@@ -8,7 +8,8 @@ root=$WORK/root
 admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
 : >"$admin/status"
-dpkg_here=(dpkg --root="$root" --log=/dev/null)
+# dpkg wants ldconfig and start-stop-daemon on the PATH, which a user's PATH may lack.
+dpkg_here=(env PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --log=/dev/null)
 # As a user, fakeroot stands in for the ownership dpkg sets.
 if (($(id -u) != 0)); then dpkg_here=(fakeroot "${dpkg_here[@]}" --force-not-root); fi
 

@@ -31,4 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # changelog under usr/share/doc/quorvels. `cmake --install` keeps the plain page.
 set(CPACK_QUORVELS_DEBIAN_DATA_DIR "${CMAKE_SOURCE_DIR}/data/debian")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/DebianDocs.cmake")
+# Everything is in the one default component; naming it makes CPack write its own manifest
+# (install_manifest_Unspecified.txt) and leave the one of the user's `cmake --install` alone.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 stage=$WORK/stage
-DESTDIR=$stage cmake --install "$BUILD_DIR" --prefix /usr >"$WORK/install.log" ||
+DESTDIR=$stage cmake --install "$BUILD_DIR" --component Unspecified --prefix /usr >"$WORK/install.log" ||
   fail "cmake --install failed: $(cat "$WORK/install.log")"
 root=$stage/usr
 entry=$root/share/applications/quorvels.desktop

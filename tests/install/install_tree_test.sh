@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 stage=$WORK/stage
 prefix=/opt/quorvels-test
-(umask 002 && DESTDIR=$stage cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log") ||
+(umask 002 && DESTDIR=$stage cmake --install "$BUILD_DIR" --component Unspecified --prefix "$prefix" >"$WORK/install.log") ||
   fail "cmake --install failed: $(cat "$WORK/install.log")"
 root=$stage$prefix
 [[ -d $root ]] || fail "nothing installed under DESTDIR + prefix ($root)"

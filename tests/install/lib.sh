@@ -6,6 +6,8 @@ BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR SOURCE_DIR}" && pwd)
 SOURCE_DIR=$(cd "${2:?usage: $0 BUILD_DIR SOURCE_DIR}" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-install.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+# The tests install the one component every rule is in (as a plain `cmake --install` does),
+# which keeps their manifest apart from the user's build/install_manifest.txt.
 # The package the package tests share, made once by package_build_test.sh.
 PACKAGE_DIR=$BUILD_DIR/package-test
 

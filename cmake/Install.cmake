@@ -17,17 +17,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS quorvels RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The hack is a relative link to the program, so the tree can move with its prefix (or be
-# staged under DESTDIR) and the link still resolves.
-function(quorvels_prefix_path out dir)
-  if(IS_ABSOLUTE "${dir}")
-    set(${out} "${dir}" PARENT_SCOPE)
-  else()
-    set(${out} "/prefix/${dir}" PARENT_SCOPE)
-  endif()
-endfunction()
-quorvels_prefix_path(hack_dir "${QUORVELS_XSCREENSAVER_HACK_DIR}")
-quorvels_prefix_path(bin_dir "${CMAKE_INSTALL_BINDIR}")
-file(RELATIVE_PATH hack_target "${hack_dir}" "${bin_dir}/quorvels")
+# staged under DESTDIR) and the link still resolves. A hack folder given as an absolute path
+# lies outside the prefix: its link names the program by its absolute path.
+if(IS_ABSOLUTE "${QUORVELS_XSCREENSAVER_HACK_DIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(hack_target "${CMAKE_INSTALL_FULL_BINDIR}/quorvels")
+else()
+  file(RELATIVE_PATH hack_target "/prefix/${QUORVELS_XSCREENSAVER_HACK_DIR}"
+    "/prefix/${CMAKE_INSTALL_BINDIR}/quorvels")
+endif()
 set(hack_link "${CMAKE_BINARY_DIR}/install/xscreensaver/quorvels")
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/install/xscreensaver")
 file(CREATE_LINK "${hack_target}" "${hack_link}" SYMBOLIC)

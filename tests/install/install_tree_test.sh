@@ -25,9 +25,9 @@ tree_listing "$stage" | sed "s|^\([a-z]*\) ${prefix#/}/|\1 |" >"$WORK/actual"
 expect_same "the install tree" "$WORK/expected" "$WORK/actual"
 note "the install tree holds exactly the expected files"
 
-bad_modes=$(find "$stage" \( -type d ! -perm 755 \) -o \( -type f ! -perm 644 ! -path "*/bin/*" \) \
-  -o \( -path "*/bin/*" -type f ! -perm 755 \))
-[[ -z $bad_modes ]] || fail "unexpected modes under umask 002:"$'\n'"$(ls -ld $bad_modes)"
+bad_modes=$(find "$stage" \( \( -type d ! -perm 755 \) -o \( -type f ! -perm 644 ! -path "*/bin/*" \) \
+  -o \( -path "*/bin/*" -type f ! -perm 755 \) \) -printf '%m %p\n')
+[[ -z $bad_modes ]] || fail "unexpected modes under umask 002:"$'\n'"$bad_modes"
 note "folders 755, program 755, data 644 under umask 002"
 
 hack=$root/libexec/xscreensaver/quorvels

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # Shared set-up for the install and package tests, sourced with the build directory and the
 # source directory as arguments: a private work folder, removed on exit, and the messages.
 set -euo pipefail
 
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR SOURCE_DIR}" && pwd)
+# shellcheck disable=SC2034 # for the scripts that source this
 SOURCE_DIR=$(cd "${2:?usage: $0 BUILD_DIR SOURCE_DIR}" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-install.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

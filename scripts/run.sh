@@ -3,7 +3,10 @@
 # X display, or, where there is no display, a snapshot rendered off screen into quorvels.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/setup.sh
+cmake --preset default >/dev/null
+# Only the program: the tests and benchmarks are scripts/test.sh's business.
+cmake --build --preset default -j "$(nproc)" --target quorvels
 if [[ -n "${DISPLAY:-}" ]]; then
   exec build/quorvels /s
 fi

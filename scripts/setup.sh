@@ -15,6 +15,9 @@ PACKAGES=(
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # code style checks
   clang-format clang-tidy
+  # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop
+  # entry check, man and lexgrog, XML queries, the icon renderer, fakeroot for dpkg as a user
+  dpkg-dev lintian desktop-file-utils man-db libxml2-utils librsvg2-bin fakeroot
 )
 
 missing=()

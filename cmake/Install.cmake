@@ -1,0 +1,48 @@
+# What `cmake --install` puts under the prefix: the program, the xscreensaver hack and its
+# description, the manual page, the desktop entry and its icon. The usual prefix rules
+# hold (CMAKE_INSTALL_PREFIX, GNUInstallDirs, DESTDIR).
+include(GNUInstallDirs)
+
+# Debian's xscreensaver runs hacks from libexec/xscreensaver and reads their descriptions
+# from share/xscreensaver/config, both under its own prefix /usr.
+set(QUORVELS_XSCREENSAVER_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRING
+  "Where xscreensaver looks for hacks, relative to the prefix or absolute")
+set(QUORVELS_XSCREENSAVER_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config" CACHE STRING
+  "Where xscreensaver's settings program looks for hack descriptions")
+
+# Folders the install creates get the usual modes, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS quorvels RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The hack is a relative link to the program, so the tree can move with its prefix (or be
+# staged under DESTDIR) and the link still resolves. A hack folder given as an absolute path
+# lies outside the prefix: its link names the program by its absolute path.
+if(IS_ABSOLUTE "${QUORVELS_XSCREENSAVER_HACK_DIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(hack_target "${CMAKE_INSTALL_FULL_BINDIR}/quorvels")
+else()
+  file(RELATIVE_PATH hack_target "/prefix/${QUORVELS_XSCREENSAVER_HACK_DIR}"
+    "/prefix/${CMAKE_INSTALL_BINDIR}/quorvels")
+endif()
+set(hack_link "${CMAKE_BINARY_DIR}/install/xscreensaver/quorvels")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/install/xscreensaver")
+file(CREATE_LINK "${hack_target}" "${hack_link}" SYMBOLIC)
+install(FILES "${hack_link}" DESTINATION ${QUORVELS_XSCREENSAVER_HACK_DIR})
+
+set(data_dir "${CMAKE_SOURCE_DIR}/data")
+install(FILES "${data_dir}/xscreensaver/quorvels.xml"
+  DESTINATION ${QUORVELS_XSCREENSAVER_CONFIG_DIR})
+install(FILES "${data_dir}/man/quorvels.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES "${data_dir}/desktop/quorvels.desktop"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${data_dir}/icons/quorvels.svg"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 256)
+  install(FILES "${data_dir}/icons/quorvels-${size}.png"
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME quorvels.png)
+endforeach()
+
+include(cmake/Package.cmake)
+include(cmake/InstallTests.cmake)

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders the PNG sizes of the icon from data/icons/quorvels.svg; run it after editing the
+# SVG and commit the PNGs (a test checks that they match the SVG).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for size in 48 256; do
+  rsvg-convert -w "$size" -h "$size" data/icons/quorvels.svg -o "data/icons/quorvels-$size.png"
+done

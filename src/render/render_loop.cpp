@@ -78,6 +78,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   if (platform.desktop.FindWindow("quorvels Configure") == 0) {
     LoadSettings(settings, app.store);
   }
+  // The command line's settings hold for the whole run, over whatever was loaded.
+  ApplySettingOverrides(app.overrides, settings);
 
   painter.CreateBuffers(target, width, height);
   const FreeOnExit teardown(painter);

@@ -160,3 +160,34 @@ changes_within() {
   done
   return 1
 }
+
+# start_watched NAME COMMAND...: like start_bg, and records how the command ended, as its
+# parent's wait status tells it: "exit N" or "signal N" (a shell's $? cannot tell exit 143 from
+# SIGTERM). BG_PID is the command's own pid. Perl's POSIX module comes with every Debian.
+start_watched() {
+  local name=$1
+  shift
+  rm -f "$E2E_WORK/$name.pid" "$E2E_WORK/$name.status"
+  perl -MPOSIX -e '
+    my ($pid_file, $status_file) = splice(@ARGV, 0, 2);
+    my $pid = fork() // die "fork: $!";
+    if ($pid == 0) { exec { $ARGV[0] } @ARGV; exit 127; }
+    open(my $p, ">", $pid_file) or die; print $p "$pid\n"; close $p;
+    waitpid($pid, 0);
+    my $end = WIFSIGNALED($?) ? "signal " . WTERMSIG($?) : "exit " . WEXITSTATUS($?);
+    open(my $s, ">", "$status_file.tmp") or die; print $s "$end\n"; close $s;
+    rename("$status_file.tmp", $status_file) or die;
+  ' "$E2E_WORK/$name.pid" "$E2E_WORK/$name.status" "$@" \
+    >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  E2E_PIDS+=("$!")
+  wait_until 5 test -s "$E2E_WORK/$name.pid" || fail "$name did not start"
+  BG_PID=$(cat "$E2E_WORK/$name.pid")
+  E2E_PIDS+=("$BG_PID")
+}
+
+# wait_ended NAME SECONDS: waits for a command started with start_watched to end; its end
+# ("exit N" or "signal N") goes to ENDED. False on time-out.
+wait_ended() {
+  wait_until "$2" test -s "$E2E_WORK/$1.status" || return 1
+  ENDED=$(cat "$E2E_WORK/$1.status")
+}

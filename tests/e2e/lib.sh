@@ -141,8 +141,10 @@ expect_quiet() {
 
 # colour_count FILE RRGGBB: how many pixels of the image have exactly that colour.
 colour_count() {
-  convert "$1" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
-    -format "%[fx:round(mean*w*h)]" info:
+  # Pixels of that colour become transparent; the alpha channel then counts them. (Painting
+  # them white would count white and black wrongly.) Full precision, for whole-screen counts.
+  convert "$1" -alpha off -transparent "#$2" -alpha extract -precision 16 \
+    -format "%[fx:round((1-mean)*w*h)]" info:
 }
 
 # changes_within SECONDS WINDOW BASE MIN: true once a screenshot of WINDOW (or root) differs

@@ -46,16 +46,32 @@ TEST(ParseHostArguments, HostWordsInEitherFormAndAnyOrder) {
   } cases[] = {
       {{"--root"}, true, std::nullopt, "", std::nullopt, std::nullopt},
       {{"-root"}, true, std::nullopt, "", std::nullopt, std::nullopt},
-      {{"--window-id", "0x400001"}, false, 0x400001u, "--window-id 0x400001", std::nullopt,
+      {{"--window-id", "0x400001"},
+       false,
+       0x400001u,
+       "--window-id 0x400001",
+       std::nullopt,
        std::nullopt},
       {{"-window-id", "123"}, false, 123u, "-window-id 123", std::nullopt, std::nullopt},
       // As the settings program writes a preview's command: both words, the id wins later.
-      {{"--root", "--window-id", "0x10"}, true, 0x10u, "--window-id 0x10", std::nullopt,
+      {{"--root", "--window-id", "0x10"},
+       true,
+       0x10u,
+       "--window-id 0x10",
+       std::nullopt,
        std::nullopt},
-      {{"--window-id", "0x10", "-root"}, true, 0x10u, "--window-id 0x10", std::nullopt,
+      {{"--window-id", "0x10", "-root"},
+       true,
+       0x10u,
+       "--window-id 0x10",
+       std::nullopt,
        std::nullopt},
       // A repeated word takes the last.
-      {{"--window-id", "1", "-window-id", "2"}, false, 2u, "-window-id 2", std::nullopt,
+      {{"--window-id", "1", "-window-id", "2"},
+       false,
+       2u,
+       "-window-id 2",
+       std::nullopt,
        std::nullopt},
       {{"--speed", "3", "--root", "-speed", "7"}, true, std::nullopt, "", 7, std::nullopt},
       {{"--speed", "9", "--min-size", "4", "--root"}, true, std::nullopt, "", 9, 4},
@@ -79,10 +95,10 @@ TEST(ParseHostArguments, HostWordsInEitherFormAndAnyOrder) {
 TEST(ParseHostArguments, CountOnlyWhereTheArgumentTextBeginsWithThem) {
   // After a Windows switch the rest is that switch's; a first word that is none of ours is
   // an unknown switch, which ends the program silently.
-  for (const Words& words : {Words{}, Words{"/s", "-root"}, Words{"/c", "--root"},
-                             Words{"/x", "-root"}, Words{"/p", "123", "--window-id", "5"},
-                             Words{"-s"}, Words{"-fps", "--root"}, Words{"root"},
-                             Words{"--sped", "9", "--root"}}) {
+  for (const Words& words :
+       {Words{}, Words{"/s", "-root"}, Words{"/c", "--root"}, Words{"/x", "-root"},
+        Words{"/p", "123", "--window-id", "5"}, Words{"-s"}, Words{"-fps", "--root"}, Words{"root"},
+        Words{"--sped", "9", "--root"}}) {
     SCOPED_TRACE(::testing::PrintToString(words));
     const HostArguments host = Parse(words);
     EXPECT_FALSE(host.applies);
@@ -95,8 +111,9 @@ TEST(ParseHostArguments, UsageErrorsNameTheWordAsGiven) {
       {{"--root", "-fps"}, "-fps: unknown option (see --help)"},
       {{"--root", "/s"}, "/s: unknown option (see --help)"},
       {{"--window-id"}, "--window-id needs a window id"},
-      {{"-window-id", "12abc"}, "-window-id 12abc: not a window id (decimal, or hexadecimal "
-                                "after 0x)"},
+      {{"-window-id", "12abc"},
+       "-window-id 12abc: not a window id (decimal, or hexadecimal "
+       "after 0x)"},
       {{"--window-id", "0"}, "--window-id 0: not a window id (decimal, or hexadecimal after 0x)"},
       {{"--root", "--speed"}, "--speed needs a value"},
       {{"--root", "--speed", "12"}, "--speed 12: out of range (1 to 9)"},

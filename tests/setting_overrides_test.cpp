@@ -16,7 +16,7 @@ namespace {
 TEST(SettingOption, EachSettingHasOneOptionWithItsRange) {
   const struct {
     const char* word;
-    std::optional<int16_t> SettingOverrides::* value;
+    std::optional<int16_t> SettingOverrides::*value;
     int16_t low;
     int16_t high;
   } cases[] = {
@@ -130,7 +130,7 @@ TEST(ApplySettingOverrides, SetsTheGivenValuesAndTheDerivedOnes) {
 TEST(ApplySettingOverrides, AGivenBoundTakesTheStoredOtherBoundAlong) {
   const struct {
     std::optional<int16_t> min_size, max_size;
-    int16_t expected_min, expected_max;
+    int16_t expected_min = 0, expected_max = 0;
   } cases[] = {
       {100, std::nullopt, 100, 100},  // above the stored 70
       {std::nullopt, 6, 6, 6},        // below the stored 8

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "startup/program.h"
@@ -10,9 +11,7 @@ namespace quorvels {
 namespace {
 
 bool IsRootWord(std::string_view word) { return word == "-root" || word == "--root"; }
-bool IsWindowIdWord(std::string_view word) {
-  return word == "-window-id" || word == "--window-id";
-}
+bool IsWindowIdWord(std::string_view word) { return word == "-window-id" || word == "--window-id"; }
 bool IsHostWord(std::string_view word) {
   return IsRootWord(word) || IsWindowIdWord(word) || FindSettingOption(word) != nullptr;
 }
@@ -84,13 +83,15 @@ HostArguments ParseHostArguments(std::span<const char* const> arguments) {
       if (!host.error.empty()) return host;
       continue;
     }
+    std::string given = word;
+    given.append(" ").append(value);
     const std::optional<uint32_t> id = ParseWindowId(value);
     if (!id) {
-      host.error = word + " " + value + ": not a window id (decimal, or hexadecimal after 0x)";
+      host.error = given + ": not a window id (decimal, or hexadecimal after 0x)";
       return host;
     }
     host.window_id = id;
-    host.window_id_word = word + " " + value;
+    host.window_id_word = std::move(given);
     host.window_id_text = value;
   }
   host.error = CheckSettingOverrides(host.overrides);

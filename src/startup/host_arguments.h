@@ -14,9 +14,9 @@
 namespace quorvels {
 
 struct HostArguments {
-  bool applies = false;  // the argument text begins with a host word or a setting option
-  std::string error;     // a usage error: the program ends with it and status 2
-  bool root = false;     // "--root" was given
+  bool applies = false;   // the argument text begins with a host word or a setting option
+  std::string error;      // a usage error: the program ends with it and status 2
+  bool root = false;      // "--root" was given
   std::string root_word;  // the root word as given
   std::optional<uint32_t> window_id;  // the last "--window-id ID"; it wins over "--root"
   std::string window_id_word;         // that word and its ID as given: "-window-id 0x12345"

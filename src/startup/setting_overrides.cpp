@@ -24,10 +24,10 @@ constexpr std::array<SettingOption, 10> kOptions{{
 }};
 
 struct BoundPair {
-  std::optional<int16_t> O::* low_value;
-  std::optional<int16_t> O::* high_value;
-  int16_t Settings::* low;
-  int16_t Settings::* high;
+  std::optional<int16_t> O::*low_value;
+  std::optional<int16_t> O::*high_value;
+  int16_t Settings::*low;
+  int16_t Settings::*high;
   const char* low_name;
   const char* high_name;
 };
@@ -69,8 +69,7 @@ std::string SetSettingOption(const SettingOption& option, std::string_view word,
   std::string_view digits = text;
   if (digits.starts_with("+")) digits.remove_prefix(1);
   int32_t value = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   const bool is_integer = !digits.empty() && digits.front() != '+' &&
                           end == digits.data() + digits.size() &&
                           error != std::errc::invalid_argument;

@@ -27,7 +27,7 @@ struct SettingOverrides {
 // One option word, "--speed" (or "-speed"), and the setting it names.
 struct SettingOption {
   const char* name;  // without its dashes
-  std::optional<int16_t> SettingOverrides::* value;
+  std::optional<int16_t> SettingOverrides::*value;
   int16_t low;
   int16_t high;
 };

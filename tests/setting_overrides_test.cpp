@@ -211,5 +211,27 @@ TEST(SettingOverridesInARun, HoldThroughEveryReloadAndAreNeverWritten) {
   EXPECT_EQ(p.app.settings.ClearFreq, 5);
 }
 
+// A host's preview while another process shows the settings dialog: this process has no live
+// values of its own, so it draws with the stored ones (and the overrides over them) rather
+// than with the zeroes of its start.
+TEST(SettingOverridesInARun, AnotherProcesssDialogDoesNotLeaveThePreviewUnloaded) {
+  testing::SaverProcess p("/p 4096");
+  p.store.WriteSetting(kStoreApplication, kStoreSection, "Speed", "2");
+  const WindowHandle host =
+      p.sim.desktop.AddForeignWindow("preview area", {0, 0, 152, 112}, {0, 0, 152, 112});
+  ASSERT_EQ(host, 4096);
+  p.sim.desktop.AddForeignWindow("Quorvels Configure", {0, 0, 10, 10});
+  p.app.overrides.MinSize = 50;
+  p.At(5000, [&p, host] { p.sim.desktop.DestroyWindow(host); });
+  EXPECT_EQ(RunApp(p.app, ProgramModes(), p.err), 0);
+  EXPECT_EQ(p.err.str(), "");
+  EXPECT_EQ(p.app.settings.Speed, 2);
+  EXPECT_EQ(p.app.settings.StepDelay, 512);
+  EXPECT_EQ(p.app.settings.SweepSteps, 60);
+  EXPECT_EQ(p.app.settings.MinSize, 50);
+  EXPECT_EQ(p.app.settings.MaxSize, 70);
+  EXPECT_GT(p.random.Draws(), 2500);  // at least one patch tile of 50 by 50 was made
+}
+
 }  // namespace
 }  // namespace quorvels

@@ -91,11 +91,11 @@ wait_until 10 has_window "quorvels Screen Saver" || fail "/s -root started no sa
 xdotool mousedown 1 mouseup 1
 wait_exit "$BG_PID" 5 || fail "/s -root: the saver did not close on a click"
 ((EXIT_STATUS == 0)) || fail "/s -root: status $EXIT_STATUS"
-start_bg dialog "$QUORVELS" /c -root
+start_watched dialog "$QUORVELS" /c -root
 wait_until 10 has_window "Quorvels Configure" || fail "/c -root opened no dialog"
-dialog=$BG_PID
-kill -TERM "$dialog"
-wait_exit "$dialog" 5 || fail "/c -root: SIGTERM did not end the dialog"
+kill -TERM "$BG_PID"
+wait_ended dialog 5 || fail "/c -root: SIGTERM did not end the dialog"
+[[ $ENDED == "signal 15" ]] || fail "/c -root: after SIGTERM the dialog ended by $ENDED"
 run_program other /x -root
 ((EXIT_STATUS == 0)) || fail "/x -root: status $EXIT_STATUS"
 [[ ! -s $E2E_WORK/other.err ]] || fail "/x -root wrote: $(err_of other)"

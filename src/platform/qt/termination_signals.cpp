@@ -4,6 +4,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace quorvels::qt {
 namespace {
 
@@ -38,6 +40,7 @@ int UnblockTerminationSignals() {
 }
 
 void EndBySignal(int signal) {
+  std::fflush(nullptr);  // the default action ends the process without flushing stdio
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

@@ -183,7 +183,7 @@ if [[ $with_description == yes ]]; then
   running "$fast" || fail "quorvels --speed 9 did not keep running"
   note "the settings dialog shows our sliders; the speed slider passes --speed 9"
 else
-  note "SKIPPED: the description's sliders (no private mount and not installed)"
+  echo "skipped: the description's sliders (no private mount, and not installed)"
 fi
 
 # Closing the settings program ends its preview too.

@@ -13,6 +13,9 @@ PACKAGES=(
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
+  # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
+  # hack descriptions, and xmllint to check ours
+  xscreensaver xscreensaver-data libxml2-utils
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

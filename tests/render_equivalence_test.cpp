@@ -184,6 +184,7 @@ TEST(RenderEquivalence, WholeRunsMatch) {
       run.sim.random.Use(run.random);
       run.sim.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
       Settings& s = run.app.settings;
+      s.Speed = 8;  // the dialog's values: a speed of 8 and its delay
       s.StepDelay = 8;
       s.Wiggliness = 3;
       s.SweepSteps = 30;

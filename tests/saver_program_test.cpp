@@ -49,5 +49,17 @@ TEST(SaverProgram, EachSwitchRunsToItsEnd) {
   }
 }
 
+// A host word named the window: the message names it as the user wrote it.
+TEST(SaverProgram, AMissingHostWindowIsNamedAsTheHostWordGaveIt) {
+  SaverProcess p("/p 74565");
+  p.app.host_switch_text = "-window-id 0x12345";
+  p.app.host_window_text = "0x12345";
+  std::ostringstream err;
+  EXPECT_EQ(RunApp(p.app, ProgramModes(), err), 0);
+  EXPECT_EQ(err.str(),
+            "quorvels: -window-id 0x12345: window 0x12345 does not exist; no preview drawn\n");
+  EXPECT_FALSE(p.OwnWindowsLeft());
+}
+
 }  // namespace
 }  // namespace quorvels

@@ -6,10 +6,10 @@
 
 #include "app/helper_modes.h"
 #include "platform/qt/handler_guard.h"
-#include "platform/qt/host_switches.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
+#include "startup/host_arguments.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
 #include "store/file_store.h"
@@ -19,16 +19,27 @@ namespace {
 
 using namespace quorvels;
 
-int RunOnDesktop(int argc, char** argv) {
+// A command line the program cannot run with, as hosts and shells read it.
+constexpr int kUsageStatus = 2;
+
+// Runs the program on the X display; `ended_by` gets the terminating signal that ended the
+// run, if one did.
+int RunOnDesktop(int argc, char** argv, int& ended_by) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
   if (const std::optional<int> status = RunInformationSwitch(ArgumentText(arguments), std::cout)) {
     return *status;
   }
 
+  // A screen-saver host's words and setting options; a bad one needs no display to be told.
+  const HostArguments host = ParseHostArguments(arguments);
+  if (!host.error.empty()) {
+    std::cerr << "quorvels: " << host.error << std::endl;
+    return kUsageStatus;
+  }
   // Any other switch ends the program at once, silently; that needs no display either.
   const std::string key = ModeKey(ArgumentText(arguments));
   const bool known_mode = key == "/C" || key == "/P" || key == "/A" || key == "/S";
-  if (!known_mode && !qt::FindHostWindow(arguments, nullptr, 0).requested) return 0;
+  if (!known_mode && !host.applies) return 0;
 
   std::string error;
   const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error);
@@ -38,18 +49,20 @@ int RunOnDesktop(int argc, char** argv) {
   }
   qt::QtPlatform backend(qt::ToolkitConnection());
 
-  // A screen-saver daemon's switches run the preview inside the window it names.
+  // The host's words run the preview inside the window they name.
   std::string argument_text = ArgumentText(arguments);
-  const qt::HostWindow host =
-      qt::FindHostWindow(arguments, std::getenv("XSCREENSAVER_WINDOW"), backend.x11().Root());
-  if (!host.error.empty()) {
-    std::cerr << "quorvels: " << host.error << std::endl;
-    return 1;
+  HostWindow window;
+  if (host.applies) {
+    window = ResolveHostWindow(host, std::getenv("XSCREENSAVER_WINDOW"), backend.x11().Root());
+    if (!window.error.empty()) {
+      std::cerr << "quorvels: " << window.error << std::endl;
+      return 1;
+    }
+    argument_text = "/p " + std::to_string(window.window);
   }
-  if (host.requested) argument_text = "/p " + std::to_string(host.window);
 
   // Terminated: every window is closed as a close request would close it, so the saver
-  // restores what it changed and the run ends normally.
+  // restores what it changed; then the process ends by the signal (in main).
   qt::TerminationSignals terminate(
       [&backend] { qt::RunGuarded([&backend] { backend.windows().CloseAll(); }); });
 
@@ -57,12 +70,16 @@ int RunOnDesktop(int argc, char** argv) {
   try {
     FileStore store(DefaultStoreRoot());
     App app(backend.platform(), store, argument_text);
+    app.overrides = host.overrides;
+    app.host_switch_text = window.switch_text;
+    app.host_window_text = window.window_text;
     status = RunApp(app, ProgramModes(), std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "quorvels: " << e.what() << std::endl;
-    return 1;
+    status = 1;
   }
-  qt::UnblockTerminationSignals();
+  const int late_signal = qt::UnblockTerminationSignals();
+  ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   backend.clipboard().HandOffAtExit();
   return status;
 }
@@ -74,5 +91,9 @@ int main(int argc, char** argv) {
   qt::BlockTerminationSignals();
   // Modes without a display come first: they must work where there is none.
   if (const std::optional<int> status = RunHelperMode(argc, argv)) return *status;
-  return RunOnDesktop(argc, argv);
+  int ended_by = 0;
+  const int status = RunOnDesktop(argc, argv, ended_by);
+  // Everything is cleaned up and the toolkit is gone: end as a killed child ends.
+  if (ended_by != 0) qt::EndBySignal(ended_by);
+  return status;
 }

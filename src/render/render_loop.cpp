@@ -74,10 +74,15 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   const int32_t ShrinkFactor = ShrinkFactorFor(platform.desktop.Screen(), height);
   SweepCurves curves;
 
-  // With the dialog open, draw with its live values rather than the stored ones.
-  if (platform.desktop.FindWindow("quorvels Configure") == 0) {
+  // With the dialog open, draw with its live values rather than the stored ones. A dialog of
+  // another process (a host's preview while "quorvels /c" is open) leaves this process with
+  // nothing but the zeroes of its start: then the stored values count, as for any renderer
+  // without the dialog.
+  if (platform.desktop.FindWindow("quorvels Configure") == 0 || !SettingsLoaded(settings)) {
     LoadSettings(settings, app.store);
   }
+  // The command line's settings hold for the whole run, over whatever was loaded.
+  ApplySettingOverrides(app.overrides, settings);
 
   painter.CreateBuffers(target, width, height);
   const FreeOnExit teardown(painter);

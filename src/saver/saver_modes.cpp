@@ -29,6 +29,15 @@ class PreviewWindow {
   std::shared_ptr<quorvelsPreview> form_;
 };
 
+// The preview's window as the user named it: "-window-id 0x12345" and "0x12345" when a host
+// word gave it, otherwise the switch and the decimal number.
+std::string HostSwitchText(const App& app) {
+  return app.host_switch_text.empty() ? app.argument_text.substr(0, 2) : app.host_switch_text;
+}
+std::string HostWindowText(const App& app, WindowHandle host) {
+  return app.host_window_text.empty() ? std::to_string(host) : app.host_window_text;
+}
+
 }  // namespace
 
 void LoadSaverWindow(App& app) { app.forms.Load<quorvelsSvr>(app); }
@@ -43,7 +52,7 @@ void ShowPreview(App& app) {
   PixelRect client{};
   if (!platform.desktop.GetClientRect(host, client)) {
     // Nothing to draw into and nobody to end the run: stop at once, but say why.
-    *app.err << "quorvels: " << app.argument_text.substr(0, 2) << ": window " << host
+    *app.err << "quorvels: " << HostSwitchText(app) << ": window " << HostWindowText(app, host)
              << " does not exist; no preview drawn" << std::endl;
     return;
   }
@@ -57,7 +66,7 @@ void ShowPreview(App& app) {
   if (previous == 0) {
     // The host went away before the picture box got into it; drawing in the hidden window
     // would run until killed.
-    *app.err << "quorvels: " << app.argument_text.substr(0, 2) << ": window " << host
+    *app.err << "quorvels: " << HostSwitchText(app) << ": window " << HostWindowText(app, host)
              << " could not take the preview; no preview drawn" << std::endl;
     return;
   }

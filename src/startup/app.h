@@ -7,6 +7,7 @@
 
 #include "platform/ui/forms.h"
 #include "platform/ui/platform.h"
+#include "startup/setting_overrides.h"
 #include "startup/settings.h"
 #include "store/settings_store.h"
 
@@ -20,6 +21,12 @@ struct App {
   SettingsStore& store;
   std::string argument_text;  // after the program's name, from its first non-blank character
   Settings settings;
+  // Settings from the command line, put over the stored ones each time they are loaded.
+  SettingOverrides overrides;
+  // How the command line named the preview's window, when a host word did ("-window-id
+  // 0x12345" and "0x12345"); empty for /p, whose switch and number are in the argument text.
+  std::string host_switch_text;
+  std::string host_window_text;
   Forms forms;
   // Where notes that do not stop the program go (stderr); a test may point it elsewhere.
   std::ostream* err = &std::cerr;

@@ -8,4 +8,8 @@ namespace quorvels {
 // the repair back) and publishes the values with their derived ones. Store errors pass through.
 void LoadSettings(Settings& settings, SettingsStore& store);
 
+// Whether LoadSettings (or the dialog) has published values in this process: every load
+// gives Speed 1 to 9, and only the zeroes of the process's start have 0.
+inline bool SettingsLoaded(const Settings& settings) { return settings.Speed != 0; }
+
 }  // namespace quorvels

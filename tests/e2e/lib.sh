@@ -141,8 +141,10 @@ expect_quiet() {
 
 # colour_count FILE RRGGBB: how many pixels of the image have exactly that colour.
 colour_count() {
-  convert "$1" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
-    -format "%[fx:round(mean*w*h)]" info:
+  # Pixels of that colour become transparent; the alpha channel then counts them. (Painting
+  # them white would count white and black wrongly.) Full precision, for whole-screen counts.
+  convert "$1" -alpha off -transparent "#$2" -alpha extract -precision 16 \
+    -format "%[fx:round((1-mean)*w*h)]" info:
 }
 
 # changes_within SECONDS WINDOW BASE MIN: true once a screenshot of WINDOW (or root) differs
@@ -159,4 +161,35 @@ changes_within() {
     ((CHANGED > min)) && return 0
   done
   return 1
+}
+
+# start_watched NAME COMMAND...: like start_bg, and records how the command ended, as its
+# parent's wait status tells it: "exit N" or "signal N" (a shell's $? cannot tell exit 143 from
+# SIGTERM). BG_PID is the command's own pid. Perl's POSIX module comes with every Debian.
+start_watched() {
+  local name=$1
+  shift
+  rm -f "$E2E_WORK/$name.pid" "$E2E_WORK/$name.status"
+  perl -MPOSIX -e '
+    my ($pid_file, $status_file) = splice(@ARGV, 0, 2);
+    my $pid = fork() // die "fork: $!";
+    if ($pid == 0) { exec { $ARGV[0] } @ARGV; exit 127; }
+    open(my $p, ">", $pid_file) or die; print $p "$pid\n"; close $p;
+    waitpid($pid, 0);
+    my $end = WIFSIGNALED($?) ? "signal " . WTERMSIG($?) : "exit " . WEXITSTATUS($?);
+    open(my $s, ">", "$status_file.tmp") or die; print $s "$end\n"; close $s;
+    rename("$status_file.tmp", $status_file) or die;
+  ' "$E2E_WORK/$name.pid" "$E2E_WORK/$name.status" "$@" \
+    >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  E2E_PIDS+=("$!")
+  wait_until 5 test -s "$E2E_WORK/$name.pid" || fail "$name did not start"
+  BG_PID=$(cat "$E2E_WORK/$name.pid")
+  E2E_PIDS+=("$BG_PID")
+}
+
+# wait_ended NAME SECONDS: waits for a command started with start_watched to end; its end
+# ("exit N" or "signal N") goes to ENDED. False on time-out.
+wait_ended() {
+  wait_until "$2" test -s "$E2E_WORK/$1.status" || return 1
+  ENDED=$(cat "$E2E_WORK/$1.status")
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drawing inside another client's window: /p N as the Windows host passes it, and the switches
 # of an X11 screen-saver daemon (-window-id, -root with XSCREENSAVER_WINDOW, -root alone).
-# The drawing stays inside the window; the window's destruction or SIGTERM ends the run
-# cleanly, with nothing on stderr.
+# The drawing stays inside the window; the window's destruction ends the run cleanly, SIGTERM
+# too and then by the signal, with nothing on stderr.
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
 HOST_GEOMETRY=320x240+100+100
@@ -60,12 +60,12 @@ note "/p: the host's destruction ends the run quietly"
 # --- -window-id in hex, ended by SIGTERM; the host stays and gets its own look back ---
 new_host 2
 hex=$(printf "0x%x" "$WINDOW_ID")
-start_bg hack "$QUORVELS" -window-id "$hex"
+start_watched hack "$QUORVELS" -window-id "$hex"
 hack=$BG_PID
 check_drawing_inside "-window-id"
 kill -TERM "$hack"
-wait_exit "$hack" 5 || fail "-window-id: SIGTERM did not end it"
-((EXIT_STATUS == 0)) || fail "-window-id: exit status after SIGTERM $EXIT_STATUS"
+wait_ended hack 5 || fail "-window-id: SIGTERM did not end it"
+[[ $ENDED == "signal 15" ]] || fail "-window-id: after SIGTERM it ended by $ENDED"
 expect_quiet hack
 xwininfo -id "$WINDOW_ID" >/dev/null 2>&1 || fail "-window-id: the host window went away"
 sleep 0.3
@@ -89,26 +89,26 @@ note "-window-id: the window's destruction ends the run"
 # --- -root with XSCREENSAVER_WINDOW ---
 new_host 4
 hex4=$(printf "0x%x" "$WINDOW_ID")
-start_bg root env XSCREENSAVER_WINDOW="$hex4" "$QUORVELS" -root
+start_watched root env XSCREENSAVER_WINDOW="$hex4" "$QUORVELS" -root
 root=$BG_PID
 check_drawing_inside "-root with XSCREENSAVER_WINDOW"
 kill -TERM "$root"
-wait_exit "$root" 5 || fail "-root: SIGTERM did not end it"
-((EXIT_STATUS == 0)) || fail "-root: exit status $EXIT_STATUS"
+wait_ended root 5 || fail "-root: SIGTERM did not end it"
+[[ $ENDED == "signal 15" ]] || fail "-root: after SIGTERM it ended by $ENDED"
 expect_quiet root
 kill "$HOST_PID"
 
 # --- -root alone draws on the whole screen ---
 sleep 0.3
 shot "$E2E_WORK/root0.png"
-start_bg bare "$QUORVELS" -root
+start_watched bare "$QUORVELS" -root
 bare=$BG_PID
 sleep 1.5
 shot "$E2E_WORK/root1.png"
 changes_within 10 root "$E2E_WORK/root1.png" 100 || fail "-root: the screen did not change ($CHANGED)"
 kill -TERM "$bare"
-wait_exit "$bare" 5 || fail "-root: SIGTERM did not end it"
-((EXIT_STATUS == 0)) || fail "-root alone: exit status $EXIT_STATUS"
+wait_ended bare 5 || fail "-root: SIGTERM did not end it"
+[[ $ENDED == "signal 15" ]] || fail "-root alone: after SIGTERM it ended by $ENDED"
 expect_quiet bare
 note "-root draws on the root window"
 

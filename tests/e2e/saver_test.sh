@@ -67,11 +67,12 @@ expect_quiet saver2
 note "a key ends it"
 
 # --- a terminated saver also restores the X screen saver ---
-start_bg saver3 "$QUORVELS" /s
+start_watched saver3 "$QUORVELS" /s
 saver3=$BG_PID
 wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window (third run)"
 kill -TERM "$saver3"
-wait_exit "$saver3" 5 || fail "saver ignored SIGTERM"
-((EXIT_STATUS == 0)) || fail "exit status after SIGTERM: $EXIT_STATUS"
+wait_ended saver3 5 || fail "saver ignored SIGTERM"
+[[ $ENDED == "signal 15" ]] || fail "after SIGTERM the saver ended by $ENDED, not by the signal"
 xset q | grep -q "timeout:  600 " || fail "X screen saver not restored after SIGTERM"
-note "SIGTERM unloads the saver cleanly"
+expect_quiet saver3
+note "SIGTERM unloads the saver cleanly, then ends it by the signal"

@@ -1,9 +1,22 @@
 #include "platform/qt/qt_application.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvels::qt {
+namespace {
+
+// stderr carries the program's own lines: the toolkit's chatter (a missing XDG_RUNTIME_DIR, a
+// font it could not find) stays out; what it reports as an error comes through, one line.
+void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/,
+                           const QString& message) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  std::fprintf(stderr, "quorvels: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error) {
   // The drawing is made pixel by pixel for the screen: no scaling on high-DPI screens.
@@ -23,6 +36,7 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
     error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
     return nullptr;
   }
+  qInstallMessageHandler(KeepOnlyToolkitErrors);
   // Before the first window: the toolkit takes the X11 class from here.
   QCoreApplication::setApplicationName(kApplicationName);
   // The toolkit keeps references to these for its whole life.

@@ -4,6 +4,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace quorvels::qt {
 namespace {
 
@@ -23,14 +25,33 @@ void BlockTerminationSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void UnblockTerminationSignals() {
+int UnblockTerminationSignals() {
   const sigset_t set = TerminationSet();
   // One that came in during the way out asks for what is happening anyway: take it, so that
-  // unblocking does not kill the process with it.
+  // unblocking does not kill the process with it before the way out is done.
   const timespec no_wait{};
-  while (sigtimedwait(&set, nullptr, &no_wait) > 0) {
+  int first = 0;
+  int signal = 0;
+  while ((signal = sigtimedwait(&set, nullptr, &no_wait)) > 0) {
+    if (first == 0) first = signal;
   }
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  return first;
+}
+
+void EndBySignal(int signal) {
+  std::fflush(nullptr);  // the default action ends the process without flushing stdio
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  // Only a signal whose default action is not to end the process gets here.
+  _exit(128 + signal);
 }
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal)
@@ -50,7 +71,10 @@ TerminationSignals::~TerminationSignals() {
 void TerminationSignals::Drain() {
   signalfd_siginfo info{};
   bool received = false;
-  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) received = true;
+  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    received = true;
+    if (received_signal_ == 0) received_signal_ = static_cast<int>(info.ssi_signo);
+  }
   if (received && on_signal_) on_signal_();
 }
 

@@ -11,8 +11,14 @@ namespace quorvels::qt {
 // signals reach the process only through TerminationSignals.
 void BlockTerminationSignals();
 // Undoes it, for the way out: a process started from here (the clipboard's keeper) must not
-// inherit a mask that makes it deaf to SIGTERM.
-void UnblockTerminationSignals();
+// inherit a mask that makes it deaf to SIGTERM. Returns the first signal that was still
+// pending (it is taken, not delivered), or 0.
+int UnblockTerminationSignals();
+
+// Ends the process by `signal` with its default action, as a host expects of a child it
+// killed (the shell and the host then report it terminated): for the very end of main, after
+// the clean-up that the signal asked for.
+[[noreturn]] void EndBySignal(int signal);
 
 class TerminationSignals {
  public:
@@ -21,10 +27,14 @@ class TerminationSignals {
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+  // The first terminating signal that came in, or 0.
+  int ReceivedSignal() const { return received_signal_; }
+
  private:
   void Drain();
 
   int fd_ = -1;
+  int received_signal_ = 0;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void()> on_signal_;
 };

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Quorvels inside Debian's real xscreensaver: the daemon runs the built program from a
+# ~/.xscreensaver written as the README says, shows its picture full screen when activated,
+# and ends it on -cycle and -deactivate; the settings program lists it with its description
+# and sliders, runs its preview in the preview area and passes a slider's value on.
+# xscreensaver will not run hacks as root, so as root everything of xscreensaver runs as a
+# system user of its own, with a private home.
+source "$(dirname "$0")/lib.sh"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+DESCRIPTION=$SOURCE_DIR/data/xscreensaver/quorvels.xml
+SYSTEM_CONFIG=/usr/share/xscreensaver/config
+
+command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/setup.sh)"
+
+if (($(id -u) == 0)); then
+  XSS_USER=quorvels-e2e
+  if ! id "$XSS_USER" >/dev/null 2>&1; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+      "$XSS_USER" || fail "cannot create the user $XSS_USER"
+  fi
+  AS_USER=(setpriv --reuid="$XSS_USER" --regid="$XSS_USER" --init-groups)
+else
+  XSS_USER=$(id -un)
+  AS_USER=()
+fi
+
+# A home the user owns, with its own copy of the program: the build folder may not be
+# readable by that user.
+chmod 711 "$E2E_WORK"
+XSS_HOME=$E2E_WORK/xss-home
+mkdir -p "$XSS_HOME"
+HACK=$XSS_HOME/quorvels
+cp "$QUORVELS" "$HACK"
+chmod 755 "$HACK"
+# The ~/.xscreensaver line of the README, with the full path and the two-dash host word;
+# only this one hack, no fading, no locking, no splash.
+cat >"$XSS_HOME/.xscreensaver" <<EOF
+mode: one
+selected: 0
+timeout: 0:30:00
+cycle: 0:10:00
+lock: False
+fade: False
+unfade: False
+splash: False
+programs: \\
+  $HACK --root \\n\\
+
+EOF
+chown -R "$XSS_USER:" "$XSS_HOME"
+chmod 700 "$XSS_HOME"
+
+start_x 1600x1000
+xhost "+SI:localuser:$XSS_USER" >/dev/null
+# The desktop's own look, to see that the saver covers it.
+xsetroot -solid "#336699"
+
+user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8)
+xss_command() { "${AS_USER[@]}" "${user_env[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
+daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
+
+# Our processes run by xscreensaver; the daemon's and the settings program's children.
+hack_pids() { pgrep -u "$XSS_USER" -f "^$HACK( |\$)" || true; }
+one_hack() {
+  local pids
+  pids=$(hack_pids)
+  [[ -n $pids && $(wc -w <<<"$pids") -eq 1 ]] && echo "$pids"
+}
+
+# --- the daemon ---
+start_bg daemon "${AS_USER[@]}" "${user_env[@]}" xscreensaver -no-splash -verbose
+DAEMON_PID=$BG_PID
+wait_until 15 bash -c "cat '$E2E_WORK/daemon.out' '$E2E_WORK/daemon.err' | grep -q 'running in process'" ||
+  fail "the xscreensaver daemon did not start: $(daemon_log | tail -5)"
+wait_until 10 xss_command -version || fail "xscreensaver-command cannot reach the daemon"
+
+# --- -activate: our picture, full screen, changing ---
+xss_command -activate || fail "xscreensaver-command -activate failed"
+wait_until 10 one_hack || fail "the daemon did not start quorvels: $(daemon_log | tail -5)"
+first=$(one_hack)
+[[ $(ps -o args= -p "$first") == "$HACK --root" ]] || fail "ran as: $(ps -o args= -p "$first")"
+sleep 2
+shot "$E2E_WORK/active1.png"
+sleep 1
+shot "$E2E_WORK/active2.png"
+identify -format "%wx%h" "$E2E_WORK/active1.png" | grep -q "^1600x1000$" || fail "screenshot size"
+changed=$(differing_pixels "$E2E_WORK/active1.png" "$E2E_WORK/active2.png")
+((changed > 100)) || fail "the picture did not change in a second ($changed pixels)"
+desktop=$(colour_count "$E2E_WORK/active2.png" 336699)
+((desktop == 0)) || fail "$desktop pixels of the desktop still show"
+black=$(colour_count "$E2E_WORK/active2.png" 000000)
+((black < 1600 * 1000 / 2)) || fail "the screen is mostly black ($black pixels): xscreensaver's own"
+colours=$(convert "$E2E_WORK/active2.png" -unique-colors -format "%w" info:)
+((colours > 100)) || fail "only $colours colours: not our grainy picture"
+running "$first" || fail "quorvels ended while the saver was active"
+note "-activate: quorvels covers the screen and its picture changes ($changed pixels, $colours colours)"
+
+# --- -cycle ends it (the one hack then starts again), -deactivate ends the new one ---
+xss_command -cycle || fail "xscreensaver-command -cycle failed"
+wait_until 5 bash -c "! kill -0 $first" || fail "-cycle left quorvels $first running"
+wait_until 10 one_hack || fail "no quorvels after -cycle"
+second=$(one_hack)
+[[ $second != "$first" ]] || fail "-cycle kept the same process"
+note "-cycle ends quorvels $first; the daemon starts it again as $second"
+
+xss_command -deactivate || fail "xscreensaver-command -deactivate failed"
+wait_until 5 bash -c "! kill -0 $second" || fail "-deactivate left quorvels $second running"
+sleep 0.5
+[[ -z $(hack_pids) ]] || fail "quorvels still running after -deactivate: $(hack_pids)"
+[[ -z $(pgrep -u "$XSS_USER" -f "^xscreensaver-gfx" || true) ]] || fail "xscreensaver-gfx still runs"
+shot "$E2E_WORK/after.png"
+back=$(colour_count "$E2E_WORK/after.png" 336699)
+((back == 1600 * 1000)) || fail "the desktop is not back after -deactivate ($back pixels)"
+# The daemon saw both ends as the SIGTERM it sent, not as a crash or an exit of its own.
+daemon_log | grep "quorvels" | grep -qi "crash\|exited with status\|exited abnormally" &&
+  fail "the daemon reports: $(daemon_log | grep quorvels | grep -i 'crash\|status')"
+daemon_log | grep -q "child pid $first (.*quorvels) exited normally with SIGTERM" ||
+  fail "the daemon's account of $first: $(daemon_log | grep "pid $first")"
+note "-deactivate ends it with nothing left running; the daemon saw the cycled one end by SIGTERM"
+
+# --- the settings program: description, sliders, preview ---
+# It reads hack descriptions from one fixed folder. Where a private mount is possible, that
+# folder is overlaid with a copy holding ours, so the test needs no installation; otherwise
+# an installed description is used.
+settings_cmd=("${AS_USER[@]}" "${user_env[@]}" xscreensaver-settings)
+with_description=no
+if (($(id -u) == 0)) && unshare --mount --propagation private true 2>/dev/null; then
+  overlay=$E2E_WORK/xss-config
+  mkdir -p "$overlay"
+  cp "$SYSTEM_CONFIG"/*.xml "$overlay/"
+  cp "$DESCRIPTION" "$overlay/"
+  chmod -R a+rX "$overlay"
+  settings_cmd=(unshare --mount --propagation private sh -c \
+    'mount --bind "$0" "$1" && shift && exec "$@"' "$overlay" "$SYSTEM_CONFIG" "${settings_cmd[@]}")
+  with_description=yes
+elif cmp -s "$DESCRIPTION" "$SYSTEM_CONFIG/quorvels.xml"; then
+  with_description=yes
+fi
+start_bg settings "${settings_cmd[@]}"
+wait_until 15 bash -c "pgrep -u $XSS_USER -f -- '^$HACK .*--window-id'" ||
+  fail "the settings program ran no preview: $(err_of settings)"
+preview=$(pgrep -u "$XSS_USER" -f -- "^$HACK .*--window-id")
+preview_window=$(ps -o args= -p "$preview" | sed -n 's/.*--window-id \(0x[0-9a-fA-F]*\).*/\1/p')
+[[ -n $preview_window ]] || fail "no window id in: $(ps -o args= -p "$preview")"
+parent=$(xwininfo -tree -id "$preview_window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+[[ $(xdotool getwindowname "$((parent))") == XScreenSaver* ]] ||
+  fail "the preview window $preview_window is not the settings program's"
+sleep 1.5
+shot "$E2E_WORK/preview1.png" "$preview_window"
+colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
+((colours > 50)) || fail "the preview area shows $colours colours: not our picture"
+changes_within 10 "$preview_window" "$E2E_WORK/preview1.png" 50 ||
+  fail "the preview did not change ($CHANGED pixels)"
+note "the settings program's preview runs quorvels in its preview area ($colours colours)"
+
+# Its own settings dialog for the hack: with our description it shows our sliders (left at
+# their defaults they pass nothing); the draw speed slider moved to its fast end restarts the
+# preview with --speed 9, which our program takes.
+if [[ $with_description == yes ]]; then
+  main=$((parent))
+  read -r main_w main_h < <(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  # Without a window manager the button sits where the layout put it: near the bottom right
+  # of the preview frame. Find the dialog by its title once it maps.
+  dialog=
+  for y in $(seq $((main_h - 140)) 10 $((main_h - 60))); do
+    xdotool mousemove $((main_w * 3 / 4)) "$y" click 1
+    sleep 0.3
+    dialog=$(xdotool search --onlyvisible --name "^XScreenSaver: Quorvels Settings\$" 2>/dev/null |
+      grep -vx "$main" | head -n1 || true)
+    [[ -n $dialog ]] && break
+  done
+  [[ -n $dialog ]] || fail "the Settings button opened no dialog"
+  xdotool windowmove "$dialog" 40 40
+  sleep 0.5
+  # The first slider (draw speed) at its default passes nothing. A click near the right end
+  # of its trough puts the knob there (GTK moves it to a primary click), at 9.
+  [[ $(ps -o args= -p "$preview") != *--speed* ]] || fail "a default passed --speed"
+  xdotool mousemove $((40 + 243)) $((40 + 82)) click 1
+  wait_until 10 bash -c "pgrep -u $XSS_USER -f -- '^$HACK --root --speed 9 --window-id 0x'" ||
+    fail "moving the speed slider did not restart the preview with --speed 9: $(ps -u "$XSS_USER" -o args=)"
+  fast=$(pgrep -u "$XSS_USER" -f -- "^$HACK --root --speed 9 --window-id 0x")
+  sleep 1
+  running "$fast" || fail "quorvels --speed 9 did not keep running"
+  note "the settings dialog shows our sliders; the speed slider passes --speed 9"
+else
+  echo "skipped: the description's sliders (no private mount, and not installed)"
+fi
+
+# Closing the settings program ends its preview too.
+kill "$BG_PID"
+wait_until 5 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^$HACK( |\$)') ]]" ||
+  fail "a preview is left running after the settings program ended"
+kill "$DAEMON_PID"
+wait_until 5 bash -c "! kill -0 $DAEMON_PID" || fail "the daemon did not end"
+note "nothing of quorvels is left running"

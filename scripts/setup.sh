@@ -13,6 +13,8 @@ PACKAGES=(
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
+  # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
+  libxcb-xinerama0-dev xserver-xephyr
   # code style checks
   clang-format clang-tidy
 )

@@ -146,6 +146,7 @@ void QtWindowSystem::Destroy(WindowHandle window) {
   for (WindowHandle child : children) Destroy(child);
   it = live_.find(window);
   if (it == live_.end()) return;
+  covers_.Uncover(window);
   QPointer<PeerWidget> widget = it->second.widget;
   live_.erase(it);
   gone_.insert(window);
@@ -314,6 +315,10 @@ void QtWindowSystem::OnXMapped(xcb_window_t window) {
   // for the map.
   r->widget->grabKeyboard();
   r->widget->grabMouse();
+  if (r->sink != nullptr) {
+    covers_.Cover(static_cast<WindowHandle>(window), *r->widget, Monitors(x11_.connection()),
+                  *r->sink);
+  }
 }
 
 bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* message,

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/qt/peer_widget.h"
+#include "platform/qt/screen_covers.h"
 #include "platform/qt/x11_windows.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/window_system.h"
@@ -79,6 +80,8 @@ class QtWindowSystem : public WindowSystem,
   std::map<WindowHandle, std::unique_ptr<QWindow>> foreign_;
   WindowHandle last_activated_ = 0;
   bool cursor_hidden_ = false;
+  // The black windows over the other monitors while a saver is shown.
+  ScreenCovers covers_;
 };
 
 }  // namespace quorvels::qt

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/qt/dialog_frames.h"
 #include "platform/qt/peer_widget.h"
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/x11_windows.h"
@@ -82,6 +83,8 @@ class QtWindowSystem : public WindowSystem,
   bool cursor_hidden_ = false;
   // The black windows over the other monitors while a saver is shown.
   ScreenCovers covers_;
+  // The window manager's frames around the dialogs.
+  DialogFrames frames_{x11_};
 };
 
 }  // namespace quorvels::qt

@@ -118,3 +118,13 @@ kill "$WINDOW_PID"
 wait_exit "$BG_PID" 5 || fail "the preview did not end"
 expect_quiet preview
 note "the preview covers nothing"
+
+# --- -root draws on the root window and covers nothing ---
+start_bg root "$QUORVELS" -root
+root_run=$BG_PID
+sleep 1.5
+running "$root_run" || fail "-root ended by itself"
+[[ -z $(cover_windows) ]] || fail "-root made a cover: $(cover_windows)"
+kill -TERM "$root_run"
+wait_exit "$root_run" 5 || fail "-root ignored SIGTERM"
+note "-root covers nothing"

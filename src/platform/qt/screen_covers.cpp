@@ -2,6 +2,7 @@
 
 #include <xcb/xinerama.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,8 +134,11 @@ class CoverWidget : public QWidget {
   void DeleteWhenIdle() {
     if (delete_queued_) return;
     delete_queued_ = true;
+    // Queued on the application, not on this widget: the call must not arrive through this
+    // widget's own event handling, which would go on after the delete.
     QMetaObject::invokeMethod(
-        this, [self = QPointer<CoverWidget>(this)] { delete self.data(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [self = QPointer<CoverWidget>(this)] { delete self.data(); },
+        Qt::QueuedConnection);
   }
 
   QPoint saver_origin_;

@@ -16,6 +16,8 @@ PACKAGES=(
   # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
   # hack descriptions, and xmllint to check ours
   xscreensaver xscreensaver-data libxml2-utils
+  # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
+  libxcb-xinerama0-dev xserver-xephyr
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

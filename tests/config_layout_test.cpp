@@ -17,12 +17,54 @@ TEST(FrameRects, AtFifteenTwipsPerPixel) {
 // At 12 twips per pixel the halves round to even (2790 / 12 = 232.5 gives 232, 2010 / 12 =
 // 167.5 gives 168), and the boxes step from the rounded top before them.
 TEST(FrameRects, AtTwelveTwipsPerPixelRoundingCarriesOverTheBoxes) {
-  const auto frames = FrameRects(12.2, 11.8);  // each taken as the whole number 12
+  const auto frames = FrameRects(12.0, 12.0);
   EXPECT_EQ(frames[0], (PixelRect{255, 232, 451, 321}));
   EXPECT_EQ(frames[1], (PixelRect{5, 168, 246, 531}));
   EXPECT_EQ(frames[2], (PixelRect{15, 276, 236, 350}));
   EXPECT_EQ(frames[3], (PixelRect{15, 361, 236, 435}));
   EXPECT_EQ(frames[4], (PixelRect{15, 446, 236, 520}));
+}
+
+struct WholeFramesCase {
+  double twips_per_pixel;
+  std::array<PixelRect, 5> frames;
+};
+
+class WholeTwipsPerPixelTest : public ::testing::TestWithParam<WholeFramesCase> {};
+
+// At whole twips per pixel the frames are exactly the layout's arithmetic on whole numbers.
+TEST_P(WholeTwipsPerPixelTest, FramesAreTheLayoutsExactPixels) {
+  const WholeFramesCase& c = GetParam();
+  EXPECT_EQ(FrameRects(c.twips_per_pixel, c.twips_per_pixel), c.frames) << c.twips_per_pixel;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeTwipsPerPixelTest,
+    ::testing::Values(
+        // 5415 / 10 = 541.5 and 3855 / 10 = 385.5 go to the even 542 and 386; the boxes start
+        // from 2295 / 10 = 229.5, which is 230, and their bottoms 420.5, 522.5, 624.5 go down.
+        WholeFramesCase{10.0,
+                        {{{306, 279, 542, 386},
+                          {6, 201, 296, 638},
+                          {18, 332, 284, 420},
+                          {18, 434, 284, 522},
+                          {18, 536, 284, 624}}}},
+        WholeFramesCase{5.0,
+                        {{{612, 558, 1083, 771},
+                          {12, 402, 591, 1275},
+                          {36, 663, 567, 840},
+                          {36, 867, 567, 1044},
+                          {36, 1071, 567, 1248}}}}));
+
+// Fractional twips per pixel are not rounded first: at 7.5 (192 DPI) the Borders frame ends
+// at 5415 / 7.5 = 722, where its controls end, not at 5415 / 8.
+TEST(FrameRects, FractionalTwipsPerPixelAreUsedAsTheyAre) {
+  const auto frames = FrameRects(7.5, 7.5);
+  EXPECT_EQ(frames[0], (PixelRect{408, 372, 722, 514}));
+  EXPECT_EQ(frames[1], (PixelRect{8, 268, 394, 850}));
+  // 2295 / 7.5 = 306; each box 136 further down and 118 high.
+  EXPECT_EQ(frames[2], (PixelRect{24, 442, 378, 560}));
+  EXPECT_EQ(frames[4], (PixelRect{24, 714, 378, 832}));
 }
 
 struct PlacementCase {

@@ -4,9 +4,10 @@
 
 namespace quorvels {
 
-std::array<PixelRect, 5> FrameRects(double twips_per_pixel_x, double twips_per_pixel_y) {
-  const double tx = RoundToInt32(twips_per_pixel_x);
-  const double ty = RoundToInt32(twips_per_pixel_y);
+// The twips per pixel are used with their fractions, as the controls are placed: at 7.5
+// (192 DPI) a whole 8 would draw the frames a fifteenth too small, through their controls.
+// At whole values this is the same arithmetic.
+std::array<PixelRect, 5> FrameRects(double tx, double ty) {
   auto x = [tx](double c) { return RoundToInt32(c / tx); };
   auto y = [ty](double c) { return RoundToInt32(c / ty); };
   std::array<PixelRect, 5> frames{};

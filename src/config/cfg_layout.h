@@ -166,7 +166,8 @@ inline constexpr std::array<SettingRow, kSettingCount> kSettingRows{{
 }  // namespace cfg_layout
 
 // The five etched frames in pixels, in drawing order: Borders, the outer left frame, then the
-// Size, Graininess and Color Depth boxes. The twips per pixel are taken as whole numbers.
+// Size, Graininess and Color Depth boxes, with the screen's twips per pixel as they are, so
+// the frames follow their controls on any screen.
 std::array<PixelRect, 5> FrameRects(double twips_per_pixel_x, double twips_per_pixel_y);
 
 // The dialog's top-left corner in twips, centred over Display Properties (its normal

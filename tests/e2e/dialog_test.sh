@@ -83,7 +83,8 @@ open_dialog placed /c
 geometry=$(xwininfo -id "$DIALOG_ID")
 x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-# Centred: (500 + 900) / 2 less half the outer width (the client's 365 and a 3-pixel frame).
+# Centred: (500 + 900) / 2 less half the outer width (the client's 365; no frame without a
+# window manager).
 ((x >= 513 && x <= 517)) || fail "the dialog is not centred over Display Properties: x=$x"
 # Below its top by one caption height and 35 pixels.
 ((y > 135 && y < 180)) || fail "the dialog is not below the caption of Display Properties: y=$y"

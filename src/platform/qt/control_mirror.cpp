@@ -7,7 +7,7 @@
 
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_desktop.h"
-#include "base/numbers.h"
+#include "platform/ui/control_pixels.h"
 
 namespace quorvels::qt {
 namespace {
@@ -87,12 +87,8 @@ void ControlMirror::Input(const std::function<void()>& handler) {
 }
 
 void ControlMirror::ShowPlacement(QWidget& widget, const Control& control) {
-  const ScreenInfo screen = ToolkitScreen();
-  const int32_t x = RoundToInt32(control.Left() / screen.twips_per_pixel_x);
-  const int32_t y = RoundToInt32(control.Top() / screen.twips_per_pixel_y);
-  const int32_t width = RoundToInt32(control.Width() / screen.twips_per_pixel_x);
-  const int32_t height = RoundToInt32(control.Height() / screen.twips_per_pixel_y);
-  widget.setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  const PixelRect at = ControlPixelRect(control, ToolkitScreen());
+  widget.setGeometry(at.left, at.top, at.Width(), at.Height());
   widget.setEnabled(control.Enabled());
 }
 

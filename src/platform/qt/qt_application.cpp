@@ -44,6 +44,9 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
   static std::string name = program_name != nullptr ? program_name : "quorvels";
   static char* argv[] = {name.data(), nullptr};
   auto app = std::make_unique<QApplication>(argc, argv);
+  // Every pointer move counts for the saver, so queued moves must not be merged into one. The
+  // xcb plugin switches the merging on while the application starts, hence only here.
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   QApplication::setQuitOnLastWindowClosed(false);
   return app;
 }

@@ -15,10 +15,6 @@ constexpr uint8_t kBadWindow = 3;
 constexpr uint8_t kBadMatch = 8;
 constexpr uint8_t kBadDrawable = 9;
 
-// Frame of a fixed dialog before a window manager tells its real size.
-constexpr int kDialogBorder = 3;
-constexpr int kDialogCaption = 18;
-
 class QtWindowPeer : public WindowPeer {
  public:
   QtWindowPeer(QtWindowSystem& system, WindowHandle handle) : system_(system), handle_(handle) {}
@@ -122,6 +118,8 @@ std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& request
   record.sink = request.sink;
   if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
   live_[handle] = record;
+  if (request.style == WindowStyle::kFixedDialog)
+    frames_.Ask(*widget, static_cast<xcb_window_t>(handle));
   if (request.style == WindowStyle::kChild) {
     // Controls are visible inside their window from the start; one without a window stays
     // hidden rather than show up alone on the screen.
@@ -146,6 +144,8 @@ void QtWindowSystem::Destroy(WindowHandle window) {
   for (WindowHandle child : children) Destroy(child);
   it = live_.find(window);
   if (it == live_.end()) return;
+  covers_.Uncover(window);
+  frames_.Forget(window);
   QPointer<PeerWidget> widget = it->second.widget;
   live_.erase(it);
   gone_.insert(window);
@@ -186,9 +186,7 @@ void QtWindowSystem::SetGeometry(WindowHandle window, const PixelRect& outer) {
   PeerWidget& w = *r->widget;
   if (r->style == WindowStyle::kFixedDialog) {
     // The outer rectangle includes the frame; the widget's size is the client area.
-    w.move(outer.left, outer.top);
-    w.setFixedSize(std::max(outer.Width() - 2 * kDialogBorder, 0),
-                   std::max(outer.Height() - 2 * kDialogBorder - kDialogCaption, 0));
+    frames_.Place(w, window, outer);
     return;
   }
   w.setGeometry(outer.left, outer.top, std::max(outer.Width(), 0), std::max(outer.Height(), 0));
@@ -314,6 +312,10 @@ void QtWindowSystem::OnXMapped(xcb_window_t window) {
   // for the map.
   r->widget->grabKeyboard();
   r->widget->grabMouse();
+  if (r->sink != nullptr) {
+    covers_.Cover(static_cast<WindowHandle>(window), *r->widget, Monitors(x11_.connection()),
+                  *r->sink);
+  }
 }
 
 bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* message,
@@ -335,6 +337,13 @@ bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_MAP_NOTIFY:
       OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
       return false;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+      if (PeerWidget* w = Widget(change->window)) {
+        frames_.OnPropertyChanged(*w, change->window, change->atom);
+      }
+      return false;
+    }
     default:
       return false;
   }

@@ -10,7 +10,9 @@
 #include <optional>
 #include <set>
 
+#include "platform/qt/dialog_frames.h"
 #include "platform/qt/peer_widget.h"
+#include "platform/qt/screen_covers.h"
 #include "platform/qt/x11_windows.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/window_system.h"
@@ -79,6 +81,10 @@ class QtWindowSystem : public WindowSystem,
   std::map<WindowHandle, std::unique_ptr<QWindow>> foreign_;
   WindowHandle last_activated_ = 0;
   bool cursor_hidden_ = false;
+  // The black windows over the other monitors while a saver is shown.
+  ScreenCovers covers_;
+  // The window manager's frames around the dialogs.
+  DialogFrames frames_{x11_};
 };
 
 }  // namespace quorvels::qt

@@ -1,7 +1,9 @@
 #include "config/quorvels_cfg.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
@@ -30,6 +32,9 @@ void Place(Control& control, const TwipRect& at) {
 
 constexpr std::array<const char*, 6> kClearFreqChoices{"Never",        "Rarely",     "Seldom",
                                                        "Occasionally", "Frequently", "Always"};
+
+// Titles name what went wrong, as the scheme buttons' own message boxes do.
+constexpr const char* kSettingsNotSavedTitle = "Settings not saved";
 
 constexpr const char* kCreditsText =
     "Quorvels Screensaver\r\nfor Velmo4 Theme\r\n\r\nWhile the screensaver is running, press "
@@ -261,18 +266,31 @@ void quorvelsCfg::OnKeyPress(int16_t ascii) { keyboard_.KeyPress(ascii); }
 
 void quorvelsCfg::OKBtnClick() {
   const auto keep_alive = shared_from_this();
-  SettingsStore& store = app_.store;
   static constexpr std::array<const char*, cfg_layout::kSettingCount> kBarNames{
       "Speed",    "Wiggliness", "Smoothness",  "MinSize",    "MaxSize",
       "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast"};
+  std::vector<SettingChange> changes;
   for (std::size_t i = 0; i < kBarNames.size(); ++i) {
-    store.WriteSetting(kStoreApplication, kStoreSection, kBarNames.at(i),
-                       std::to_string(SettingScrl.at(i).Value()));
+    changes.push_back({kBarNames.at(i), std::to_string(SettingScrl.at(i).Value())});
   }
-  store.WriteSetting(kStoreApplication, kStoreSection, "ClearFreq",
-                     std::to_string(ClearFreqList.ListIndex()));
-  store.WriteSetting(kStoreApplication, kStoreSection, "Scheme", SchemeList.Text());
+  changes.push_back({"ClearFreq", std::to_string(ClearFreqList.ListIndex())});
+  changes.push_back({"Scheme", SchemeList.Text()});
+  // All eleven or none; when the store refuses, the dialog stays open for a retry or Cancel.
+  if (!StoreOrExplain(kSettingsNotSavedTitle,
+                      [&] { app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes); })) {
+    return;
+  }
   Unload();
+}
+
+bool quorvelsCfg::StoreOrExplain(const char* title, const std::function<void()>& write) {
+  try {
+    write();
+    return true;
+  } catch (const StoreError& error) {
+    platform().dialogs.MessageBox(error.what(), title, kMsgBoxErrorOk);
+    return false;
+  }
 }
 
 void quorvelsCfg::CancelBtnClick() {

@@ -30,6 +30,10 @@ int32_t QtDialogs::MessageBox(std::string_view text, std::string_view title, int
                                               QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? kMsgBoxAnswerYes : kMsgBoxAnswerNo;
   }
+  if (style == kMsgBoxErrorOk) {
+    QMessageBox::critical(nullptr, FromUtf8(title), FromUtf8(text));
+    return kMsgBoxAnswerOk;
+  }
   QMessageBox::warning(nullptr, FromUtf8(title), FromUtf8(text));
   return kMsgBoxAnswerOk;
 }

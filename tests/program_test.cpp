@@ -145,8 +145,7 @@ TEST_F(RunAppTest, AStoreWriteFailingInsideThePreviewIsShownAndARetryCloses) {
   EXPECT_EQ(sim_.desktop.MessageBoxes()[0].style, kMsgBoxErrorOk);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(err_.str(), "");
-  EXPECT_EQ(store_.ReadSetting(kStoreApplication, kStoreSection, "Scheme", "(missing)"),
-            "Sampler");
+  EXPECT_EQ(store_.ReadSetting(kStoreApplication, kStoreSection, "Scheme", "(missing)"), "Sampler");
   EXPECT_EQ(app.forms.Count(), 0u);
   EXPECT_FALSE(sim_.events.TimeLimitHit());
 }

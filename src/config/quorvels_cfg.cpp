@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
 #include "platform/ui/control_host.h"
@@ -12,7 +13,6 @@
 #include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "startup/load_settings.h"
-#include "base/numbers.h"
 
 namespace quorvels {
 namespace {
@@ -276,11 +276,10 @@ void quorvelsCfg::OKBtnClick() {
   changes.push_back({"ClearFreq", std::to_string(ClearFreqList.ListIndex())});
   changes.push_back({"Scheme", SchemeList.Text()});
   // All eleven or none; when the store refuses, the dialog stays open for a retry or Cancel.
-  if (!StoreOrExplain(kSettingsNotSavedTitle,
-                      [&] { app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes); })) {
-    return;
-  }
-  Unload();
+  const bool stored = StoreOrExplain(kSettingsNotSavedTitle, [&] {
+    app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes);
+  });
+  if (stored) Unload();
 }
 
 bool quorvelsCfg::StoreOrExplain(const char* title, const std::function<void()>& write) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "config/quorvels_cfg.h"
-#include "config/scheme_catalog.h"
 #include "base/numbers.h"
 #include "base/text_number.h"
+#include "config/quorvels_cfg.h"
+#include "config/scheme_catalog.h"
 #include "store/same_name.h"
 
 namespace quorvels {

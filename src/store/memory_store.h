@@ -46,8 +46,7 @@ class MemoryStore : public SettingsStore {
 
  private:
   static std::string Describe(const SettingChange& change);
-  void Apply(std::string_view application, std::string_view section,
-             const SettingChange& change);
+  void Apply(std::string_view application, std::string_view section, const SettingChange& change);
 
   std::vector<Entry> entries_;
   std::vector<std::string> log_;

@@ -144,7 +144,8 @@ ExclusiveFileLock::ExclusiveFileLock(const std::filesystem::path& lock_path,
       throw StoreError(lock_path.string() + ": another process holds the lock (waited " +
                        DurationText(wait) + "); nothing was written");
     }
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestLockPause);
   }
 }

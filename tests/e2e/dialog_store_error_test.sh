@@ -2,9 +2,25 @@
 # The dialog on an X server when its OK cannot be written: another process holds the store's
 # lock, so after the store's bounded wait an error box "Settings not saved" comes up over the
 # dialog, which stays open, and the store file is left as it was. Once the lock is free, OK
-# again writes the eleven values and closes the dialog.
+# again writes the eleven values and closes the dialog. A message box does not keep SIGTERM
+# from ending the program.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
+
+# --- SIGTERM while a message box is up: the box is answered No and the program ends ---
+start_bg confirm "$QUORVELS" /c
+CONFIRM_PID=$BG_PID
+trap 'kill -KILL "$CONFIRM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
+wait_until 10 has_window "Quorvels Configure" || fail "no dialog window"
+sleep 1
+# Delete Scheme (1560,2805 twips: pixels 104,187, 85 x 21), enabled with "Sampler" chosen.
+xdotool mousemove --window "$(window_by_title "Quorvels Configure")" 146 197 click 1
+wait_until 10 has_window "Confirm Delete" || fail "Delete Scheme asked nothing"
+kill -TERM "$CONFIRM_PID"
+wait_exit "$CONFIRM_PID" 5 || fail "SIGTERM did not end the program while a box was up"
+((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after SIGTERM: $(err_of confirm)"
+[[ ! -e $STORE_FILE ]] || fail "the closed box deleted a scheme: $(cat "$STORE_FILE")"
+note "SIGTERM closes an open message box, deletes nothing and ends the program"
 
 mkdir -p "$(dirname "$STORE_FILE")"
 printf 'Speed=3\n' >"$STORE_FILE"
@@ -16,7 +32,6 @@ wait_until 5 bash -c "! flock -n '$STORE_FILE.lock' true" || fail "the lock was 
 
 start_bg dialog "$QUORVELS" /c
 DIALOG_PID=$BG_PID
-# A program with a message box up does not end on SIGTERM; a failing check must not hang here.
 trap 'kill -KILL "$DIALOG_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 wait_until 10 has_window "Quorvels Configure" || fail "no dialog window"
 sleep 1

@@ -186,6 +186,7 @@ TEST_P(FileStoreDialogTest, AFullDiskLeavesTheFileAsItWas) {
   EXPECT_EQ(Slurp(file), before);
   EXPECT_TRUE(cfg->IsLoaded());
   std::vector<std::string> listed;
+  listed.reserve(kDefaultNames.size());
   for (int i = 0; i < cfg->SchemeList.ListCount(); ++i) listed.push_back(cfg->SchemeList.List(i));
   EXPECT_EQ(listed, kDefaultNames);
 

@@ -95,7 +95,12 @@ TEST_F(FileStoreTest, ReadingAMissingStoreCreatesNothing) {
   EXPECT_EQ(Read("Speed"), "<missing>");
   EXPECT_EQ(store_.OpenForEnumeration(kApp, kSection), nullptr);
   store_.RemoveSetting(kApp, kSection, "Speed");
+  store_.ApplyChanges(kApp, kSection, {});
   EXPECT_FALSE(fs::exists(file_.parent_path()));
+  // A batch that writes a value and removes it again stores nothing either.
+  store_.ApplyChanges(kApp, kSection,
+                      std::vector<SettingChange>{{"Speed", "5"}, {"speed", std::nullopt}});
+  EXPECT_FALSE(fs::exists(file_));
 }
 
 TEST_F(FileStoreTest, FirstWriteCreatesFoldersAndAReadableFile) {
@@ -249,6 +254,7 @@ TEST_F(FileStoreTest, AFailedBatchLeavesTheFileByteForByte) {
   Spit(file_, "Speed=7\n# kept by hand\n\x01 damaged \\x\nScheme=Sampler");
   const std::string before = Slurp(file_);
   std::vector<SettingChange> changes;
+  changes.reserve(11);
   for (int i = 0; i < 10; ++i) changes.push_back({"Scheme" + std::to_string(i), "01203206070910"});
   changes.push_back({"Speed", std::nullopt});
   std::string message;

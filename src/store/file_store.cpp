@@ -53,9 +53,9 @@ void Update(const std::filesystem::path& path, std::chrono::milliseconds lock_wa
   for (const SettingChange& change : changes) {
     changed |= change.text ? text.Set(change.name, *change.text) : text.Remove(change.name);
   }
-  if (!changed) return;
+  // A value written and removed again in one batch changes nothing, and creates no file.
+  if (!changed || (!old_bytes && text.Values().empty())) return;
   const std::string new_bytes = text.Serialise();
-  // A value written and removed again in one batch changes nothing.
   if (!old_bytes || new_bytes != *old_bytes) ReplaceFileAtomically(target, new_bytes);
 }
 

@@ -61,15 +61,17 @@ class SettingsStore {
   //   refuses the whole batch before anything is written.
   // - Same result as the single calls. The outcome, the order of enumeration included, is what
   //   WriteSetting and RemoveSetting called for each change in turn would give: a write of a
-  //   stored name keeps its place, a new name goes last, a later change of a name overrides an
-  //   earlier one (a write then a removal leaves nothing), and removing a missing name does
-  //   nothing.
-  // - Concurrency as for one write: another process writing at the same time loses nothing
-  //   and never sees part of the batch.
+  //   stored name keeps its place and spelling, a new name goes last, a later change of a name
+  //   overrides an earlier one (a write then a removal leaves nothing), and removing a missing
+  //   name does nothing.
+  // - Concurrency as for one write: a writer in another process at the same time loses
+  //   nothing. Readers see the section before or after the batch, never a part of it, where
+  //   the backing can replace the section whole or write it in a transaction (the file store
+  //   always does).
   // - An empty batch, or one that changes nothing, writes nothing and creates no store.
-  // A backing without transactions of its own must still give all or nothing: check every
-  // change first, keep the old values, and put them back, in reverse order, if a change fails
-  // midway.
+  // A backing without transactions must still give all or nothing for the outcome: check
+  // every change first, keep the old values, and put them back, in reverse order, if a change
+  // fails midway (a reader may then see the batch in progress).
   virtual void ApplyChanges(std::string_view application, std::string_view section,
                             std::span<const SettingChange> changes) = 0;
 

@@ -381,11 +381,10 @@ TEST_F(FileStoreTest, AKilledWriterLeavesAWholeFile) {
   }
 }
 
-// A process that takes the store's lock, then stops (as a stopped or hung program would) or
-// lets it go after a while.
+// A process that takes the store's lock and keeps it for a while, as a hung program would.
 class LockHolder {
  public:
-  LockHolder(const fs::path& lock_path, std::optional<int> release_after_ms) {
+  LockHolder(const fs::path& lock_path, int release_after_ms) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
@@ -394,11 +393,7 @@ class LockHolder {
       const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
       (void)!::write(ready[1], &locked, 1);
-      if (release_after_ms) {
-        ::usleep(static_cast<useconds_t>(*release_after_ms) * 1000);
-        ::_exit(0);
-      }
-      ::raise(SIGSTOP);
+      ::usleep(static_cast<useconds_t>(release_after_ms) * 1000);
       ::_exit(0);
     }
     ::close(ready[1]);
@@ -422,16 +417,17 @@ class LockHolder {
   bool holding_ = false;
 };
 
-// A stopped process holding the lock costs a bounded wait, then one error line naming the lock
-// file; nothing is written.
-TEST_F(FileStoreTest, ALockHeldByAStoppedProcessGivesUpAfterTheWait) {
+// A hung process holding the lock costs a bounded wait, then one error line naming the lock
+// file; nothing is written. (It lets go after 5 s, so that a writer without a time limit
+// fails this test rather than hanging it.)
+TEST_F(FileStoreTest, ALockHeldByAHungProcessGivesUpAfterTheWait) {
   Write("Speed", "7");
   const std::string before = Slurp(file_);
   const fs::path lock = file_.string() + ".lock";
   constexpr std::chrono::milliseconds kWait{300};
   FileStore impatient(folder_.path(), kWait);
   {
-    LockHolder holder(lock, std::nullopt);
+    LockHolder holder(lock, 5000);
     ASSERT_TRUE(holder.holding());
     const auto start = std::chrono::steady_clock::now();
     const std::string message =

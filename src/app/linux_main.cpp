@@ -7,6 +7,7 @@
 #include "app/helper_modes.h"
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
 #include "startup/host_arguments.h"
@@ -62,9 +63,14 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   }
 
   // Terminated: every window is closed as a close request would close it, so the saver
-  // restores what it changed; then the process ends by the signal (in main).
-  qt::TerminationSignals terminate(
-      [&backend] { qt::RunGuarded([&backend] { backend.windows().CloseAll(); }); });
+  // restores what it changed; then the process ends by the signal (in main). An open message
+  // or input box is closed first: its own loop would wait for a click.
+  qt::TerminationSignals terminate([&backend] {
+    qt::RunGuarded([&backend] {
+      qt::CloseOpenBoxes();
+      backend.windows().CloseAll();
+    });
+  });
 
   int status = 1;
   try {

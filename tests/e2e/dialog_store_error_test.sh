@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 
 # --- SIGTERM while a message box is up: the box is answered No and the program ends ---
-start_bg confirm "$QUORVELS" /c
+start_watched confirm "$QUORVELS" /c
 CONFIRM_PID=$BG_PID
 trap 'kill -KILL "$CONFIRM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 wait_until 10 has_window "Quorvels Configure" || fail "no dialog window"
@@ -17,8 +17,8 @@ sleep 1
 xdotool mousemove --window "$(window_by_title "Quorvels Configure")" 146 197 click 1
 wait_until 10 has_window "Confirm Delete" || fail "Delete Scheme asked nothing"
 kill -TERM "$CONFIRM_PID"
-wait_exit "$CONFIRM_PID" 5 || fail "SIGTERM did not end the program while a box was up"
-((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after SIGTERM: $(err_of confirm)"
+wait_ended confirm 5 || fail "SIGTERM did not end the program while a box was up"
+[[ $ENDED == "signal 15" ]] || fail "after SIGTERM the program ended by $ENDED: $(err_of confirm)"
 [[ ! -e $STORE_FILE ]] || fail "the closed box deleted a scheme: $(cat "$STORE_FILE")"
 note "SIGTERM closes an open message box, deletes nothing and ends the program"
 

@@ -35,7 +35,8 @@ void Form::Move(double left, double top, double width, double height) {
 void Form::SyncImageToClient() {
   const PixelRect client = peer_->ClientRect();
   if (client.Width() != image_.width() || client.Height() != image_.height()) {
-    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_));
+    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_),
+                  peer_->NewPixelStore(client.Width(), client.Height()));
   }
 }
 

@@ -69,12 +69,12 @@ int main(int argc, char** argv) {
   const auto w = static_cast<int16_t>(screen->width_in_pixels);
   const auto h = static_cast<int16_t>(screen->height_in_pixels);
   // The centre and the middle of each quarter: a band or a colour shows at one of them.
-  const std::array<Spot, 5> spots{{{static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2)},
-                                   {static_cast<int16_t>(w / 4), static_cast<int16_t>(h / 4)},
-                                   {static_cast<int16_t>(3 * w / 4), static_cast<int16_t>(h / 4)},
-                                   {static_cast<int16_t>(w / 4), static_cast<int16_t>(3 * h / 4)},
-                                   {static_cast<int16_t>(3 * w / 4),
-                                    static_cast<int16_t>(3 * h / 4)}}};
+  const std::array<Spot, 5> spots{
+      {{static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2)},
+       {static_cast<int16_t>(w / 4), static_cast<int16_t>(h / 4)},
+       {static_cast<int16_t>(3 * w / 4), static_cast<int16_t>(h / 4)},
+       {static_cast<int16_t>(w / 4), static_cast<int16_t>(3 * h / 4)},
+       {static_cast<int16_t>(3 * w / 4), static_cast<int16_t>(3 * h / 4)}}};
   std::array<uint32_t, spots.size()> before{};
   for (std::size_t i = 0; i < spots.size(); ++i) {
     const std::optional<uint32_t> pixel = PixelAt(c, root, spots[i]);

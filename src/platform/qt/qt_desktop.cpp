@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t kErrorFileNotFound = 2;
 constexpr double kTwipsPerInch = 1440.0;
+constexpr double kDefaultRefreshHz = 60.0;
 
 ColorRef ColorRefFromQt(const QColor& color) {
   return PackColorRef(color.red(), color.green(), color.blue());
@@ -133,6 +134,8 @@ ScreenInfo ToolkitScreen() {
   const qreal dpi_y = screen->logicalDotsPerInchY() * ratio;
   if (dpi_x > 0) info.twips_per_pixel_x = kTwipsPerInch / dpi_x;
   if (dpi_y > 0) info.twips_per_pixel_y = kTwipsPerInch / dpi_y;
+  // The toolkit reads the rate from RandR; a display that tells none is taken at 60 Hz.
+  info.refresh_hz = screen->refreshRate() > 0 ? screen->refreshRate() : kDefaultRefreshHz;
   return info;
 }
 

@@ -48,6 +48,10 @@ void QtDesktop::SetForegroundWindow(WindowHandle window) {
 
 bool QtDesktop::IsWindow(WindowHandle window) {
   if (window == 0 || windows_.IsGone(window)) return false;
+  // One of ours: the server tells us when it goes (DestroyNotify, also when another client's
+  // window takes it along), and the renderer, which asks at every step, hears it at its next
+  // pump; a round trip per question would cost the server more than the drawing.
+  if (windows_.IsOurs(window)) return true;
   // Asked of the server each time: another client may have destroyed it a moment ago.
   return x11_.Exists(Id(window));
 }

@@ -34,25 +34,32 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
     TracePolygonOutline(band, area, [&](int32_t x, int32_t y) { image.Row(y)[x] = kBlack; });
     return;
   }
-  const int32_t size = tile.PatchSize;
+  const int32_t stride = buffers.wide_stride;
   FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
     Pixel* row = image.Row(y);
-    const Pixel* tile_row = tile.pixels.data() + static_cast<std::size_t>(y % size) * size;
+    const Pixel* wide_row =
+        buffers.wide.data() + static_cast<std::size_t>(buffers.tile_y[y]) * stride;
+    // From the tile's column of x0 on; the wide row holds whole tiles, so after its end the
+    // next piece starts at its beginning again.
     int32_t x = x0;
-    int32_t tx = x % size;
+    int32_t from = buffers.tile_x[x0];
     while (x < x1) {
-      const int32_t run = std::min(x1 - x, size - tx);
-      std::copy(tile_row + tx, tile_row + tx + run, row + x);
+      const int32_t run = std::min(x1 - x, stride - from);
+      std::copy(wide_row + from, wide_row + from + run, row + x);
       x += run;
-      tx = 0;
+      from = 0;
     }
   });
-  TracePolygonOutline(band, area,
-                      [&](int32_t x, int32_t y) { image.Row(y)[x] = tile.At(x % size, y % size); });
+  TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
+    image.Row(y)[x] = tile.At(buffers.tile_x[x], buffers.tile_y[y]);
+  });
 }
 
 void FreeBuffers(RenderBuffers& buffers) {
   buffers.pattern = PatchTile{};
+  buffers.wide = {};
+  buffers.tile_x = {};
+  buffers.tile_y = {};
   buffers.live = false;
 }
 

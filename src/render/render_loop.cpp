@@ -3,11 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/numbers.h"
 #include "render/handler_errors.h"
 #include "render/refresh_joiner.h"
 #include "render/sweep_curves.h"
 #include "startup/load_settings.h"
-#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

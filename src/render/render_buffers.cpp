@@ -23,15 +23,20 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   if (area.Empty()) {
     return;
   }
-  image.MarkDirty(area);
+  // The box bounds the change; the strips learn the band's own spans as they are written.
+  image.MarkDirtyBounds(area);
 
   const PatchTile& tile = buffers.pattern;
   if (tile.Empty()) {
     // A fresh pattern buffer is black.
     FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
       std::fill(image.Row(y) + x0, image.Row(y) + x1, kBlack);
+      image.MarkDirtySpan(y, x0, x1);
     });
-    TracePolygonOutline(band, area, [&](int32_t x, int32_t y) { image.Row(y)[x] = kBlack; });
+    TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
+      image.Row(y)[x] = kBlack;
+      image.MarkDirtySpan(y, x, x + 1);
+    });
     return;
   }
   const int32_t stride = buffers.wide_stride;
@@ -49,9 +54,11 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
       x += run;
       from = 0;
     }
+    image.MarkDirtySpan(y, x0, x1);
   });
   TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
     image.Row(y)[x] = tile.At(buffers.tile_x[x], buffers.tile_y[y]);
+    image.MarkDirtySpan(y, x, x + 1);
   });
 }
 

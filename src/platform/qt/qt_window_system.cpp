@@ -253,8 +253,18 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
     r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
     return;
   }
-  const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, region);
-  if (region.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;
+  // Only what changed: a slanted band's strips, not its whole box.
+  std::vector<PixelRect> parts;
+  if (region == image.Dirty()) parts = image.DirtyParts();
+  if (parts.empty()) parts.push_back(region);
+  std::optional<uint32_t> first;
+  for (const PixelRect& part : parts) {
+    const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, part);
+    if (!first) first = sequence;
+  }
+  if (parts.size() == 1 && parts.front().Intersect(image.Bounds()) == image.Bounds()) {
+    r->full_put = first;
+  }
 }
 
 std::unique_ptr<PixelStore> QtWindowSystem::NewPixelStore(WindowHandle window, int32_t width,

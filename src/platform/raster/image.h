@@ -1,10 +1,15 @@
 #pragma once
 // A width x height image of 32-bit 0x00RRGGBB pixels. It remembers the region changed since
-// the last TakeDirty, so a window presents only what changed. Its pixels live in a PixelStore:
-// the heap by default, or memory a backend presents from.
+// the last TakeDirty, so a window presents only what changed: as one bounding rectangle, and
+// finer, row strip by row strip, so that a thin slanted band does not cost its whole box. Its
+// pixels live in a PixelStore: the heap by default, or memory a backend presents from.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/raster/color.h"
 #include "platform/raster/geometry.h"
@@ -35,7 +40,10 @@ class Image {
   Pixel& at(int32_t x, int32_t y);
 
   // Unchecked row access for the drawing routines, which clip first.
-  Pixel* Row(int32_t y) { return data_ + static_cast<std::size_t>(y) * width_; }
+  Pixel* Row(int32_t y) {
+    uniform_.reset();
+    return data_ + static_cast<std::size_t>(y) * width_;
+  }
   const Pixel* Row(int32_t y) const { return data_ + static_cast<std::size_t>(y) * width_; }
   std::span<const Pixel> Pixels() const { return {data_, PixelCount()}; }
 
@@ -49,20 +57,44 @@ class Image {
               std::unique_ptr<PixelStore> store = nullptr);
 
   void MarkDirty(const PixelRect& region);
+  // For a drawing that marks its pixels span by span: the changed region grows by `region`,
+  // but the strips only by the spans given to MarkDirtySpan.
+  void MarkDirtyBounds(const PixelRect& region);
+  // Pixels x0 <= x < x1 of row y changed (within the image; the caller has clipped).
+  void MarkDirtySpan(int32_t y, int32_t x0, int32_t x1) {
+    StripSpan& strip = strips_[static_cast<std::size_t>(y / kStripRows)];
+    strip.left = std::min(strip.left, x0);
+    strip.right = std::max(strip.right, x1);
+  }
   // The changed region since the last call (clipped to the image), and forget it.
   PixelRect TakeDirty();
   PixelRect Dirty() const { return dirty_; }
+  // The changed parts, a few rectangles within Dirty() that hold every changed pixel: strips
+  // of rows with what changed in them, neighbours joined where that adds little.
+  std::vector<PixelRect> DirtyParts() const;
+
+  static constexpr int32_t kStripRows = 16;
 
   friend bool operator==(const Image& a, const Image& b);
 
  private:
   std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * height_; }
+  void ClearStrips();
+
+  // Columns changed in one strip of rows; empty while left >= right.
+  struct StripSpan {
+    int32_t left = INT32_MAX;
+    int32_t right = INT32_MIN;
+  };
 
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::unique_ptr<PixelStore> store_;
   Pixel* data_ = nullptr;
   PixelRect dirty_{};
+  std::vector<StripSpan> strips_;
+  // Every pixel has this value: filled so, and not handed out for writing since.
+  std::optional<Pixel> uniform_;
 };
 
 }  // namespace quorvels

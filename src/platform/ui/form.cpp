@@ -1,7 +1,7 @@
 #include "platform/ui/form.h"
 
-#include "platform/ui/forms.h"
 #include "base/numbers.h"
+#include "platform/ui/forms.h"
 
 namespace quorvels {
 
@@ -89,8 +89,10 @@ void Form::SetBackColor(ColorRef color) {
 void Form::Cls() { image_.Fill(PixelFromColorRef(back_color_)); }
 
 void Form::Refresh() {
-  const PixelRect dirty = image_.TakeDirty();
+  // The peer may read the image's changed parts within the region while it presents.
+  const PixelRect dirty = image_.Dirty();
   if (peer_ && !dirty.Empty()) peer_->Present(image_, dirty);
+  image_.TakeDirty();
 }
 
 void Form::RunLoad() {

@@ -31,8 +31,10 @@ void PictureBox::SetBackColor(ColorRef color) {
 void PictureBox::Cls() { image_.Fill(PixelFromColorRef(back_color_)); }
 
 void PictureBox::Refresh() {
-  const PixelRect dirty = image_.TakeDirty();
+  // The peer may read the image's changed parts within the region while it presents.
+  const PixelRect dirty = image_.Dirty();
   if (!dirty.Empty()) peer_->Present(image_, dirty);
+  image_.TakeDirty();
 }
 
 }  // namespace quorvels

@@ -57,7 +57,8 @@ class WindowPeer {
   // The client area's size in pixels (left and top are 0).
   virtual PixelRect ClientRect() const = 0;
   virtual void SetVisible(bool visible) = 0;
-  // Shows the given region of the image on the screen now.
+  // Shows the given region of the image on the screen now. The region is the image's Dirty();
+  // a backend may show just its DirtyParts().
   virtual void Present(const Image& image, const PixelRect& region) = 0;
   // Memory for the window's persistent image of width x height pixels, which the backend
   // presents from directly; null when it has none of its own (the image uses the heap).

@@ -11,6 +11,8 @@ RenderBuffers CreateBuffers(Target& /*target*/, int32_t width, int32_t height) {
   RenderBuffers buffers;
   buffers.width = width;
   buffers.height = height;
+  buffers.filled_from.resize(static_cast<std::size_t>(std::max(height, 0)));
+  buffers.filled_to.resize(static_cast<std::size_t>(std::max(height, 0)));
   buffers.live = true;
   return buffers;
 }
@@ -40,6 +42,8 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
     return;
   }
   const int32_t stride = buffers.wide_stride;
+  std::fill(buffers.filled_from.begin() + area.top, buffers.filled_from.begin() + area.bottom, 0);
+  std::fill(buffers.filled_to.begin() + area.top, buffers.filled_to.begin() + area.bottom, 0);
   FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
     Pixel* row = image.Row(y);
     const Pixel* wide_row =
@@ -55,8 +59,15 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
       from = 0;
     }
     image.MarkDirtySpan(y, x0, x1);
+    const auto row_index = static_cast<std::size_t>(y);
+    if (buffers.filled_from[row_index] == buffers.filled_to[row_index]) {
+      buffers.filled_from[row_index] = x0;
+      buffers.filled_to[row_index] = x1;
+    }
   });
   TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
+    const auto row_index = static_cast<std::size_t>(y);
+    if (x >= buffers.filled_from[row_index] && x < buffers.filled_to[row_index]) return;
     image.Row(y)[x] = tile.At(buffers.tile_x[x], buffers.tile_y[y]);
     image.MarkDirtySpan(y, x, x + 1);
   });
@@ -67,6 +78,8 @@ void FreeBuffers(RenderBuffers& buffers) {
   buffers.wide = {};
   buffers.tile_x = {};
   buffers.tile_y = {};
+  buffers.filled_from = {};
+  buffers.filled_to = {};
   buffers.live = false;
 }
 

@@ -216,9 +216,10 @@ uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRec
     const uint32_t sequence = xcb_poly_fill_rectangle(connection_, window, gc_, 1, &r).sequence;
     if (!first) first = sequence;
   }
-  xcb_flush(connection_);
   return first.value_or(0);
 }
+
+void ShmSurface::Flush() { xcb_flush(connection_); }
 
 uint32_t ShmSurface::SendPixels(xcb_window_t window, const Image& image, const PixelRect& area) {
   const std::size_t row_bytes = static_cast<std::size_t>(area.Width()) * sizeof(Pixel);

@@ -31,10 +31,12 @@ class ShmSurface {
   // share our memory (the image then lives on the heap and is sent).
   std::unique_ptr<PixelStore> NewStore(int32_t width, int32_t height);
 
-  // Puts the region of the image into the window at the same place and sends it at once;
-  // parts of the region outside the image are painted black. Returns the sequence number of
-  // its first request: an Expose the server made before that one is covered by this put.
+  // Puts the region of the image into the window at the same place; parts of the region
+  // outside the image are painted black. Returns the sequence number of its first request: an
+  // Expose the server made before that one is covered by this put.
   uint32_t Put(xcb_window_t window, const Image& image, const PixelRect& region);
+  // Sends what was put, so that it shows now.
+  void Flush();
 
  private:
   uint32_t SendPixels(xcb_window_t window, const Image& image, const PixelRect& area);

@@ -8,6 +8,7 @@
 #include <xcb/shm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -101,7 +102,7 @@ std::unique_ptr<PixelStore> SystemVSegment(xcb_connection_t* c, std::size_t byte
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return nullptr;
   void* memory = shmat(id, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
+  if (reinterpret_cast<intptr_t>(memory) == -1) {  // shmat's failure
     shmctl(id, IPC_RMID, nullptr);
     return nullptr;
   }

@@ -288,8 +288,7 @@ bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose) {
     if (behind != 0 && behind < 0x8000u) return true;
   }
   const PixelRect area{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
-  const uint32_t sequence =
-      surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area);
+  const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area);
   surface_.Flush();
   Image& image = *r->image;
   if (area.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;

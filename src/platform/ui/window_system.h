@@ -38,8 +38,8 @@ enum class WindowStyle {
 
 struct WindowSpec {
   WindowStyle style = WindowStyle::kBorderless;
-  WindowHandle parent = 0;       // for kChild: the parent window
-  InputSink* sink = nullptr;     // receives the window's input; may be null for controls
+  WindowHandle parent = 0;    // for kChild: the parent window
+  InputSink* sink = nullptr;  // receives the window's input; may be null for controls
   // The persistent image that repaints the window, if any. A repaint that shows the whole of
   // the image's pending changes may take them (TakeDirty), so that they are not shown twice.
   Image* image = nullptr;

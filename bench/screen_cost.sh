@@ -231,6 +231,7 @@ summary() {
       if (!(label in cmin) || cpu < cmin[label]) cmin[label] = cpu
       if (!(label in cmax) || cpu > cmax[label]) cmax[label] = cpu
       firsts[label] = firsts[label] (firsts[label] == "" ? "" : ", ") first
+      if (!(label in mmin) || mem < mmin[label]) mmin[label] = mem
       if (!(label in mmax) || mem > mmax[label]) mmax[label] = mem
     }
     END {
@@ -238,7 +239,7 @@ summary() {
       printf "|%s|%s|%s|%s|\n", "------------------------------", "-----------------", "----------------------", "------------------"
       for (i = 1; i <= n; i++) {
         l = order[i]
-        mem = (l ~ /^deco/) ? "-" : sprintf("%.2f", mmax[l])
+        mem = (l ~ /^deco/) ? "-" : range(sprintf("%.2f", mmin[l]), sprintf("%.2f", mmax[l]), "")
         fs = (l ~ /^deco/) ? "-" : firsts[l]
         printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
       }

@@ -10,6 +10,8 @@ PACKAGES=(
   libpng-dev
   # Linux desktop backend
   qt6-base-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xfixes0-dev
+  # the picture windows are presented from X shared memory
+  libxcb-shm0-dev
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
@@ -18,6 +20,7 @@ PACKAGES=(
   xscreensaver xscreensaver-data libxml2-utils
   # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
   libxcb-xinerama0-dev xserver-xephyr
+  # bench/screen_cost.sh measures the saver beside xscreensaver's deco (xscreensaver-data)
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,6 +231,73 @@ TEST(Polygon, ClippedRasterisationMatchesTheWholeOne) {
     for (int32_t x = 0; x < 12; ++x) {
       const bool in_clip = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
       EXPECT_EQ(part.at(x, y), in_clip ? whole.at(x, y) : kPaper) << x << "," << y;
+    }
+  }
+}
+
+// The crossing rule computed afresh for every row, one division per edge and row: what the
+// row-by-row walk of FillPolygonSpans must give exactly.
+std::vector<std::array<int32_t, 3>> SpansByDivision(const std::vector<POINT>& points,
+                                                    const PixelRect& clip) {
+  std::vector<std::array<int32_t, 3>> spans;
+  int64_t min_y = points[0].y;
+  int64_t max_y = points[0].y;
+  for (const POINT& p : points) {
+    min_y = std::min<int64_t>(min_y, p.y);
+    max_y = std::max<int64_t>(max_y, p.y);
+  }
+  for (int64_t y = std::max<int64_t>(min_y, clip.top); y < std::min<int64_t>(max_y, clip.bottom);
+       ++y) {
+    std::vector<int64_t> starts;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const POINT a = points[k];
+      const POINT b = points[(k + 1) % points.size()];
+      if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+      const int64_t d = int64_t{b.y} - a.y;
+      int64_t num = (2 * int64_t{a.x} - 1) * d + (2 * y + 1 - 2 * int64_t{a.y}) * (b.x - a.x);
+      int64_t den = 2 * d;
+      if (den < 0) {
+        num = -num;
+        den = -den;
+      }
+      const int64_t q = num / den;
+      starts.push_back((num % den != 0 && num > 0) ? q + 1 : q);
+    }
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t k = 0; k + 1 < starts.size(); k += 2) {
+      const int64_t x0 = std::max<int64_t>(starts[k], clip.left);
+      const int64_t x1 = std::min<int64_t>(starts[k + 1], clip.right);
+      if (x0 < x1) {
+        spans.push_back(
+            {static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1)});
+      }
+    }
+  }
+  return spans;
+}
+
+TEST(Polygon, RowByRowWalkMatchesTheDivisionOnLargeShapes) {
+  std::mt19937 gen(11);
+  struct Range {
+    int32_t coordinate;  // vertices within +-coordinate
+    int32_t clip;        // clip corners within +-clip
+  } ranges[] = {{40, 30}, {3000, 2000}, {1 << 27, 4000}};
+  for (const Range& range : ranges) {
+    std::uniform_int_distribution<int32_t> coord(-range.coordinate, range.coordinate);
+    std::uniform_int_distribution<int32_t> corner(-range.clip, range.clip);
+    for (int shape = 0; shape < 300; ++shape) {
+      std::vector<POINT> points(5);
+      for (POINT& p : points) p = {coord(gen), coord(gen)};
+      if (shape % 2 == 0) points[4] = points[0];  // closed, as the band is
+      const int32_t x0 = corner(gen);
+      const int32_t y0 = corner(gen);
+      const PixelRect clip{x0, y0, x0 + 1 + std::abs(corner(gen)), y0 + 1 + std::abs(corner(gen))};
+      std::vector<std::array<int32_t, 3>> walked;
+      FillPolygonSpans(points, clip, [&](int32_t y, int32_t a, int32_t b) {
+        walked.push_back({y, a, b});
+      });
+      ASSERT_EQ(walked, SpansByDivision(points, clip))
+          << "range " << range.coordinate << " shape " << shape;
     }
   }
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
-#include "base/numbers.h"
 #include "store/memory_store.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"
@@ -521,6 +521,104 @@ TEST_F(RunPatternTest, DialogChangesShowAtOnce) {
   ASSERT_EQ(spy.passes.size(), 3u);
   EXPECT_EQ(spy.passes[0].pattern_draws, 306u) << "pass 0 kept its tile of side 10";
   EXPECT_EQ(spy.passes[1].pattern_draws, 114u) << "a tile of side 6: 6 + 3 x 36 draws";
+}
+
+}  // namespace
+}  // namespace quorvels
+
+namespace quorvels {
+namespace {
+
+// Refreshes on a display that shows a new picture refresh_hz times a second.
+class RefreshJoiningTest : public RunPatternTest {
+ protected:
+  struct Shown {
+    int32_t drawn = 0;            // tick of the band's step
+    std::size_t first_after = 0;  // index of the first present after the band was drawn
+  };
+
+  void RunOn(double refresh_hz, int32_t step_delay) {
+    sim.desktop.SetScreen({1024, 768, 15.0, 15.0, refresh_hz});
+    app.settings.StepDelay = step_delay;
+    spy.on_band = [this](int, int32_t i) {
+      bands_.push_back({sim.clock.TickCount(), target.presents().size()});
+      if (on_band) on_band(i);
+    };
+    CloseAtPass(3);
+    Run();
+  }
+
+  // Every band is on the screen by the first present after it, within `period` ms.
+  void ExpectEveryBandShownWithin(int32_t period) {
+    const auto& presents = target.presents();
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+      ASSERT_LT(bands_[b].first_after, presents.size()) << "band " << b << " never shown";
+      EXPECT_LE(TickDiff(presents[bands_[b].first_after].tick, bands_[b].drawn), period)
+          << "band " << b;
+    }
+    EXPECT_TRUE(target.shown() == target.image()) << "the last pass is all on the screen";
+  }
+
+  std::vector<Shown> bands_;
+  std::function<void(int32_t i)> on_band;
+};
+
+struct JoiningCase {
+  double refresh_hz;
+  int32_t step_delay;
+  std::size_t joined_presents;  // 0: every step shows on its own
+};
+
+class RefreshJoiningRates : public RefreshJoiningTest,
+                            public ::testing::WithParamInterface<JoiningCase> {};
+
+TEST_P(RefreshJoiningRates, StepsFasterThanTheDisplayShareItsRefreshes) {
+  const JoiningCase& c = GetParam();
+  RunOn(c.refresh_hz, c.step_delay);
+  const int32_t period = c.refresh_hz > 0 ? static_cast<int32_t>(1000.0 / c.refresh_hz) : 0;
+  ExpectEveryBandShownWithin(period);
+  ASSERT_EQ(bands_.size(), 3u * 25u);
+  const auto& presents = target.presents();
+  if (c.joined_presents == 0) {
+    ASSERT_EQ(presents.size(), bands_.size());
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+      EXPECT_EQ(bands_[b].first_after, b) << "band " << b << " shows before the next";
+      EXPECT_EQ(presents[b].tick, bands_[b].drawn) << "band " << b << " shows at once";
+    }
+  } else {
+    // About one present per period, and one more where a pass ends: it shows what it drew
+    // before the next pattern is made.
+    EXPECT_EQ(presents.size(), c.joined_presents);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, RefreshJoiningRates,
+    ::testing::Values(JoiningCase{0, 1,
+                                  0},  // no display to wait for: every step
+                                       // Speed 9, 25 ms a pass: at 1000, 1016 and the pass's end
+                                       // (1024), then twice in each of the next two passes.
+                      JoiningCase{60, 1, 3 + 2 + 2},
+                      // Speed 8: two steps a present (three for the first two steps, which
+                      // share a tick), and the odd one at a pass's end.
+                      JoiningCase{60, 8, 13 + 12 + 13}, JoiningCase{60, 27, 0},  // speed 7
+                      JoiningCase{60, 729, 0},                                   // speed 1
+                      JoiningCase{144, 8, 0},       // a fast display keeps up with speed 8
+                      JoiningCase{59.94, 17, 0}));  // a period of 16.68 ms counts as 16
+
+TEST_F(RefreshJoiningTest, TheLastStepBeforeALongerWaitGoesOutAtOnce) {
+  // At speed 9 the step before the speed drops to 1 would be held; its wait is longer than
+  // the display's period, so it is shown at once instead.
+  on_band = [this](int32_t i) {
+    if (i == 10) app.settings.StepDelay = 729;
+  };
+  RunOn(60, 1);
+  const Shown& band = bands_.at(10);
+  ASSERT_LT(band.first_after, target.presents().size());
+  EXPECT_EQ(target.presents()[band.first_after].tick, band.drawn);
+  EXPECT_EQ(target.presents().size(), band.first_after + 1 + (bands_.size() - 11))
+      << "after it, every step shows on its own";
+  ExpectEveryBandShownWithin(16);
 }
 
 }  // namespace

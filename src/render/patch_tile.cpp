@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "render/checked_divide.h"
 #include "base/numbers.h"
+#include "render/checked_divide.h"
 
 namespace quorvels {
 

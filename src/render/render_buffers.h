@@ -8,6 +8,7 @@
 // covered pixels straight from the tile, at a cost that follows the band's box, and the
 // buffers take memory that follows the tile, whatever the target's size.
 #include <cstdint>
+#include <vector>
 
 #include "platform/ui/random_source.h"
 #include "platform/ui/target.h"
@@ -23,6 +24,17 @@ struct RenderBuffers {
   int32_t height = 0;
   // The pattern buffer, as the tile it repeats; empty (all black) until the first pattern.
   PatchTile pattern;
+  // Made with each pattern, so that a step neither divides per pixel nor copies in tile-sized
+  // pieces: every tile row repeated across wide_stride pixels (a whole number of tiles, at
+  // least kWideRow), and the tile column and row of every buffer column and row.
+  std::vector<Pixel> wide;
+  int32_t wide_stride = 0;
+  std::vector<int32_t> tile_x;
+  std::vector<int32_t> tile_y;
+  // Per row of the buffers, scratch for one step: the columns its first span filled, so that
+  // the outline writes only the pixels the fill left (both write the pattern's pixel).
+  std::vector<int32_t> filled_from;
+  std::vector<int32_t> filled_to;
   bool live = false;
 };
 

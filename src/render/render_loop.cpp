@@ -3,10 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/numbers.h"
 #include "render/handler_errors.h"
+#include "render/refresh_joiner.h"
 #include "render/sweep_curves.h"
 #include "startup/load_settings.h"
-#include "base/numbers.h"
 
 namespace quorvels {
 namespace {
@@ -71,7 +72,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   const WindowHandle window = target.hwnd();
   const int32_t width = RoundToInt32(target.ScaleWidth());
   const int32_t height = RoundToInt32(target.ScaleHeight());
-  const int32_t ShrinkFactor = ShrinkFactorFor(platform.desktop.Screen(), height);
+  const ScreenInfo screen = platform.desktop.Screen();
+  const int32_t ShrinkFactor = ShrinkFactorFor(screen, height);
   SweepCurves curves;
 
   // With the dialog open, draw with its live values rather than the stored ones. A dialog of
@@ -91,6 +93,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
     SeedCurves(curves, width, height, ShrinkFactor, settings, random);
     int32_t LastStepTick = 0;
     bool first_step = true;
+    RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
     while (window_exists()) {
       if (settings.RestartPending) {
         target.SetBackColor(FloorColor(random));
@@ -104,13 +107,14 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
       while (i < settings.SweepSteps && window_exists() && !settings.RestartPending) {
         EvalStep(curves, i, settings);
         painter.RevealBand(i, target, curves);
-        target.Refresh();
+        refresh.StepDrawn();
         platform.events.ProcessPending();
 
         // Steps end at least StepDelay apart; the first is not held back. The wait blocks
         // in the pump, handling events as they come, until the deadline.
         const int32_t deadline = TickAdd(LastStepTick, settings.StepDelay);
         if (!first_step) {
+          if (refresh.Holding() && window_exists()) refresh.BeforeWait(deadline);
           while (TickDiff(platform.clock.TickCount(), deadline) < 0 && window_exists()) {
             platform.events.WaitUntil(deadline);
           }
@@ -119,6 +123,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
         ++i;
         LastStepTick = platform.clock.TickCount();
       }
+      // What the pass drew is on the screen before the pattern and curves of the next.
+      if (refresh.Holding() && window_exists()) refresh.Flush();
 
       if (settings.ClearFreq != 0 && window_exists()) {
         const float u = random.Next();

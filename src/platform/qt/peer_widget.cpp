@@ -34,6 +34,14 @@ PeerWidget::PeerWidget(Observer& observer, InputSink* sink, const Image* image,
   setFocusPolicy(Qt::StrongFocus);
 }
 
+void PeerWidget::PaintDirectly() {
+  direct_ = true;
+  // No painter, no back buffer: paint events reach paintEvent without one, which ignores them.
+  setAttribute(Qt::WA_PaintOnScreen);
+}
+
+QPaintEngine* PeerWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
+
 void PeerWidget::Orphan() {
   orphaned_ = true;
   sink_ = nullptr;
@@ -75,6 +83,7 @@ bool PeerWidget::event(QEvent* event) {
 }
 
 void PeerWidget::paintEvent(QPaintEvent* event) {
+  if (direct_) return;  // the window system shows the image, from the X server's exposures
   QPainter painter(this);
   const QRect area = event->rect();
   if (image_ == nullptr || image_->width() == 0 || image_->height() == 0) {

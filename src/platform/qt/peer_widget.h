@@ -21,6 +21,11 @@ class PeerWidget : public QWidget {
 
   PeerWidget(Observer& observer, InputSink* sink, const Image* image, Qt::WindowFlags flags);
 
+  // The window shows nothing but its image, and the window system puts that into the X window
+  // itself: the toolkit paints nothing and keeps no back buffer for it.
+  void PaintDirectly();
+  bool PaintsDirectly() const { return direct_; }
+
   // The window is gone for the program: no more input, no more painting from the image,
   // which may be freed. The widget itself is deleted as soon as it is not inside one of its
   // own event handlers.
@@ -35,6 +40,7 @@ class PeerWidget : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -50,6 +56,7 @@ class PeerWidget : public QWidget {
   int dispatch_depth_ = 0;
   bool orphaned_ = false;
   bool delete_queued_ = false;
+  bool direct_ = false;
 };
 
 }  // namespace quorvels::qt

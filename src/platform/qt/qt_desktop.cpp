@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t kErrorFileNotFound = 2;
 constexpr double kTwipsPerInch = 1440.0;
+constexpr double kDefaultRefreshHz = 60.0;
 
 ColorRef ColorRefFromQt(const QColor& color) {
   return PackColorRef(color.red(), color.green(), color.blue());
@@ -47,6 +48,10 @@ void QtDesktop::SetForegroundWindow(WindowHandle window) {
 
 bool QtDesktop::IsWindow(WindowHandle window) {
   if (window == 0 || windows_.IsGone(window)) return false;
+  // One of ours: the server tells us when it goes (DestroyNotify, also when another client's
+  // window takes it along), and the renderer, which asks at every step, hears it at its next
+  // pump; a round trip per question would cost the server more than the drawing.
+  if (windows_.IsOurs(window)) return true;
   // Asked of the server each time: another client may have destroyed it a moment ago.
   return x11_.Exists(Id(window));
 }
@@ -133,6 +138,8 @@ ScreenInfo ToolkitScreen() {
   const qreal dpi_y = screen->logicalDotsPerInchY() * ratio;
   if (dpi_x > 0) info.twips_per_pixel_x = kTwipsPerInch / dpi_x;
   if (dpi_y > 0) info.twips_per_pixel_y = kTwipsPerInch / dpi_y;
+  // The toolkit reads the rate from RandR; a display that tells none is taken at 60 Hz.
+  info.refresh_hz = screen->refreshRate() > 0 ? screen->refreshRate() : kDefaultRefreshHz;
   return info;
 }
 

@@ -31,8 +31,11 @@ class QtWindowPeer : public WindowPeer {
   void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(handle_, outer); }
   PixelRect ClientRect() const override { return system_.ClientRect(handle_); }
   void SetVisible(bool visible) override { system_.SetVisible(handle_, visible); }
-  void Present(const Image& /*image*/, const PixelRect& region) override {
-    system_.Present(handle_, region);
+  void Present(const Image& image, const PixelRect& region) override {
+    system_.Present(handle_, image, region);
+  }
+  std::unique_ptr<PixelStore> NewPixelStore(int32_t width, int32_t height) override {
+    return system_.NewPixelStore(handle_, width, height);
   }
   ControlHost* Controls() override {
     if (controls_.isNull()) {
@@ -68,7 +71,8 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events) : x11_(x11), events_(events) {}
+QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
+    : x11_(x11), events_(events), surface_(x11.connection()) {}
 
 QtWindowSystem::~QtWindowSystem() {
   std::vector<WindowHandle> handles;
@@ -116,6 +120,13 @@ std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& request
   record.widget = widget;
   record.style = request.style;
   record.sink = request.sink;
+  record.image = request.image;
+  // A window that shows only its image (not the dialog, whose controls the toolkit paints).
+  if (request.image != nullptr && request.style != WindowStyle::kFixedDialog &&
+      surface_.Fits(static_cast<xcb_window_t>(handle))) {
+    record.direct = true;
+    widget->PaintDirectly();
+  }
   if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
   live_[handle] = record;
   if (request.style == WindowStyle::kFixedDialog)
@@ -233,10 +244,56 @@ void QtWindowSystem::OnToolkitActivated(PeerWidget& widget) {
   });
 }
 
-void QtWindowSystem::Present(WindowHandle window, const PixelRect& region) {
+void QtWindowSystem::Present(WindowHandle window, const Image& image, const PixelRect& region) {
   Record* r = Find(window);
   if (r == nullptr || region.Empty()) return;
-  r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
+  if (!r->direct) {
+    r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
+    return;
+  }
+  // Only what changed: a slanted band's strips, not its whole box.
+  std::vector<PixelRect> parts;
+  if (region == image.Dirty()) parts = image.DirtyParts();
+  if (parts.empty()) parts.push_back(region);
+  std::optional<uint32_t> first;
+  for (const PixelRect& part : parts) {
+    const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, part);
+    if (!first) first = sequence;
+  }
+  surface_.Flush();
+  if (parts.size() == 1 && parts.front().Intersect(image.Bounds()) == image.Bounds()) {
+    r->full_put = first;
+  }
+}
+
+std::unique_ptr<PixelStore> QtWindowSystem::NewPixelStore(WindowHandle window, int32_t width,
+                                                          int32_t height) {
+  const Record* r = Find(window);
+  if (r == nullptr || !r->direct) return nullptr;
+  return surface_.NewStore(width, height);
+}
+
+bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose) {
+  Record* r = Find(static_cast<WindowHandle>(expose.window));
+  if (r == nullptr || !r->direct) return false;
+  if (r->image == nullptr) return true;
+  // The server made this exposure before it read our last whole put, which shows what it
+  // lost: painting it again would copy the whole picture twice. Sequence numbers in events
+  // are the low 16 bits.
+  if (r->full_put) {
+    const auto behind =
+        static_cast<uint16_t>(static_cast<uint16_t>(*r->full_put) - expose.sequence);
+    if (behind != 0 && behind < 0x8000u) return true;
+  }
+  const PixelRect area{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+  const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area);
+  surface_.Flush();
+  Image& image = *r->image;
+  if (area.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;
+  // What this put showed need not be shown again by the next Refresh.
+  const PixelRect dirty = image.Dirty();
+  if (!dirty.Empty() && area.Intersect(dirty) == dirty) image.TakeDirty();
+  return true;
 }
 
 WindowHandle QtWindowSystem::SetParent(WindowHandle child, WindowHandle new_parent) {
@@ -334,6 +391,8 @@ bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_DESTROY_NOTIFY:
       OnXDestroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
       return false;
+    case XCB_EXPOSE:
+      return OnXExposed(*static_cast<const xcb_expose_event_t*>(message));
     case XCB_MAP_NOTIFY:
       OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
       return false;

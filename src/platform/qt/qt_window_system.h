@@ -13,6 +13,7 @@
 #include "platform/qt/dialog_frames.h"
 #include "platform/qt/peer_widget.h"
 #include "platform/qt/screen_covers.h"
+#include "platform/qt/shm_surface.h"
 #include "platform/qt/x11_windows.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/window_system.h"
@@ -51,7 +52,9 @@ class QtWindowSystem : public WindowSystem,
   void SetGeometry(WindowHandle window, const PixelRect& outer);
   PixelRect ClientRect(WindowHandle window) const;
   void SetVisible(WindowHandle window, bool visible);
-  void Present(WindowHandle window, const PixelRect& region);
+  void Present(WindowHandle window, const Image& image, const PixelRect& region);
+  // Memory for a window's image that the window is presented from; null: the heap.
+  std::unique_ptr<PixelStore> NewPixelStore(WindowHandle window, int32_t width, int32_t height);
   void Destroy(WindowHandle window);
 
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
@@ -62,12 +65,19 @@ class QtWindowSystem : public WindowSystem,
     WindowStyle style = WindowStyle::kBorderless;
     WindowHandle parent = 0;  // current parent for child windows; 0 for top-level ones
     InputSink* sink = nullptr;
+    // Presented from its image by us (shm_surface.h), not through the toolkit.
+    bool direct = false;
+    Image* image = nullptr;
+    // Sequence number of the last put of the whole image: exposures from before it are shown.
+    std::optional<uint32_t> full_put;
   };
 
   void OnToolkitActivated(PeerWidget& widget) override;
   void ActivateAnother();
   void OnXDestroyed(xcb_window_t window);
   void OnXMapped(xcb_window_t window);
+  // Repaints one of our directly presented windows; false when the window is not one.
+  bool OnXExposed(const xcb_expose_event_t& expose);
   Record* Find(WindowHandle window);
   const Record* Find(WindowHandle window) const;
   QWindow* ParentWindowFor(WindowHandle parent);
@@ -75,6 +85,7 @@ class QtWindowSystem : public WindowSystem,
 
   X11Windows& x11_;
   EventLoop& events_;
+  ShmSurface surface_;
   std::map<WindowHandle, Record> live_;
   std::set<WindowHandle> gone_;
   // Other clients' windows we put a window of ours into, wrapped for the toolkit.

@@ -1,12 +1,19 @@
 #pragma once
 // A width x height image of 32-bit 0x00RRGGBB pixels. It remembers the region changed since
-// the last TakeDirty, so a window presents only what changed.
+// the last TakeDirty, so a window presents only what changed: as one bounding rectangle, and
+// finer, row strip by row strip, so that a thin slanted band does not cost its whole box. Its
+// pixels live in a PixelStore: the heap by default, or memory a backend presents from.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/raster/color.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/pixel_store.h"
 
 namespace quorvels {
 
@@ -14,6 +21,15 @@ class Image {
  public:
   Image() = default;
   Image(int32_t width, int32_t height, Pixel fill = kBlack);
+  // Over the given store, which must hold width x height pixels (std::invalid_argument
+  // otherwise); a null store means the heap.
+  Image(int32_t width, int32_t height, Pixel fill, std::unique_ptr<PixelStore> store);
+  // A copy holds its pixels on the heap, whatever the original's store.
+  Image(const Image& other);
+  Image& operator=(const Image& other);
+  Image(Image&& other) noexcept;
+  Image& operator=(Image&& other) noexcept;
+  ~Image() = default;
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
@@ -24,30 +40,61 @@ class Image {
   Pixel& at(int32_t x, int32_t y);
 
   // Unchecked row access for the drawing routines, which clip first.
-  Pixel* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* Row(int32_t y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  Pixel* Row(int32_t y) {
+    uniform_.reset();
+    return data_ + static_cast<std::size_t>(y) * width_;
   }
-  std::span<const Pixel> Pixels() const { return pixels_; }
+  const Pixel* Row(int32_t y) const { return data_ + static_cast<std::size_t>(y) * width_; }
+  std::span<const Pixel> Pixels() const { return {data_, PixelCount()}; }
+
+  // Where the pixels live: a backend finds its own memory here to present from it.
+  const PixelStore* Store() const { return store_.get(); }
 
   void Fill(Pixel value);
-  // Resizes, keeping the overlapping pixels and filling new ones; marks everything dirty.
-  void Resize(int32_t width, int32_t height, Pixel fill);
+  // Resizes, keeping the overlapping pixels and filling new ones; marks everything dirty. The
+  // new pixels go into the given store (null: the heap), which must hold width x height.
+  void Resize(int32_t width, int32_t height, Pixel fill,
+              std::unique_ptr<PixelStore> store = nullptr);
 
   void MarkDirty(const PixelRect& region);
+  // For a drawing that marks its pixels span by span: the changed region grows by `region`,
+  // but the strips only by the spans given to MarkDirtySpan.
+  void MarkDirtyBounds(const PixelRect& region);
+  // Pixels x0 <= x < x1 of row y changed (within the image; the caller has clipped).
+  void MarkDirtySpan(int32_t y, int32_t x0, int32_t x1) {
+    StripSpan& strip = strips_[static_cast<std::size_t>(y / kStripRows)];
+    strip.left = std::min(strip.left, x0);
+    strip.right = std::max(strip.right, x1);
+  }
   // The changed region since the last call (clipped to the image), and forget it.
   PixelRect TakeDirty();
   PixelRect Dirty() const { return dirty_; }
+  // The changed parts, a few rectangles within Dirty() that hold every changed pixel: strips
+  // of rows with what changed in them, neighbours joined where that adds little.
+  std::vector<PixelRect> DirtyParts() const;
 
-  friend bool operator==(const Image& a, const Image& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
-  }
+  static constexpr int32_t kStripRows = 16;
+
+  friend bool operator==(const Image& a, const Image& b);
 
  private:
+  std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * height_; }
+  void ClearStrips();
+
+  // Columns changed in one strip of rows; empty while left >= right.
+  struct StripSpan {
+    int32_t left = INT32_MAX;
+    int32_t right = INT32_MIN;
+  };
+
   int32_t width_ = 0;
   int32_t height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::unique_ptr<PixelStore> store_;
+  Pixel* data_ = nullptr;
   PixelRect dirty_{};
+  std::vector<StripSpan> strips_;
+  // Every pixel has this value: filled so, and not handed out for writing since.
+  std::optional<Pixel> uniform_;
 };
 
 }  // namespace quorvels

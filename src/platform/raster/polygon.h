@@ -44,6 +44,33 @@ inline int64_t CeilDiv(int64_t num, int64_t den) {
   return (num % den != 0 && num > 0) ? q + 1 : q;
 }
 
+// An edge's crossing, row after row: x = ceil(num / den) with den > 0, kept as x and the
+// remainder x den - num (0 <= rem < den), and moved on by a row with the step split once into
+// whole and rest, so that no row divides.
+struct EdgeWalk {
+  int64_t lo = 0;  // first row the edge crosses
+  int64_t hi = 0;  // rows y < hi
+  int64_t x = 0;
+  int64_t rem = 0;
+  int64_t den = 1;
+  int64_t step_whole = 0;
+  int64_t step_rest = 0;  // 0 <= step_rest < den
+
+  void NextRow() {
+    x += step_whole;
+    rem -= step_rest;
+    if (rem < 0) {
+      rem += den;
+      ++x;
+    }
+  }
+};
+
+inline int64_t FloorDiv(int64_t num, int64_t den) {
+  const int64_t q = num / den;
+  return (num % den != 0 && num < 0) ? q - 1 : q;
+}
+
 }  // namespace polygon_detail
 
 // Calls span(y, x_begin, x_end) for each run of filled pixels of row y inside clip, x_end
@@ -68,32 +95,60 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
   }
   const int64_t first_row = std::max<int64_t>(min_y, clip.top);
   const int64_t end_row = std::min<int64_t>(max_y, clip.bottom);  // rows y < max_y only
+  if (first_row >= end_row) {
+    return;
+  }
+  // Each edge's crossing at its first row inside the clip, then walked row by row.
+  std::array<polygon_detail::EdgeWalk, kMaxPoints> edges{};
+  std::size_t edge_count = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const POINT& a = points[k];
+    const POINT& b = points[k + 1 < n ? k + 1 : 0];
+    if (a.y == b.y) {
+      continue;
+    }
+    polygon_detail::EdgeWalk edge;
+    edge.lo = std::max<int64_t>(std::min(a.y, b.y), first_row);
+    edge.hi = std::min<int64_t>(std::max(a.y, b.y), end_row);
+    if (edge.lo >= edge.hi) {
+      continue;
+    }
+    // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
+    const int64_t d = static_cast<int64_t>(b.y) - a.y;
+    int64_t num =
+        (2 * static_cast<int64_t>(a.x) - 1) * d +
+        (2 * edge.lo + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
+    int64_t step = 2 * (static_cast<int64_t>(b.x) - a.x);
+    int64_t den = 2 * d;
+    if (den < 0) {
+      num = -num;
+      step = -step;
+      den = -den;
+    }
+    edge.den = den;
+    edge.x = polygon_detail::CeilDiv(num, den);
+    edge.rem = edge.x * den - num;
+    edge.step_whole = polygon_detail::FloorDiv(step, den);
+    edge.step_rest = step - edge.step_whole * den;
+    edges[edge_count++] = edge;
+  }
   std::array<int64_t, kMaxPoints> starts{};
   for (int64_t y = first_row; y < end_row; ++y) {
     std::size_t count = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      const POINT& a = points[k];
-      const POINT& b = points[(k + 1) % n];
-      if (a.y == b.y) {
+    for (std::size_t k = 0; k < edge_count; ++k) {
+      polygon_detail::EdgeWalk& edge = edges[k];
+      if (y < edge.lo || y >= edge.hi) {
         continue;
       }
-      const int64_t lo = std::min(a.y, b.y);
-      const int64_t hi = std::max(a.y, b.y);
-      if (y < lo || y >= hi) {
-        continue;
+      // Sorted as they come: there are only a few.
+      std::size_t at = count++;
+      while (at > 0 && starts[at - 1] > edge.x) {
+        starts[at] = starts[at - 1];
+        --at;
       }
-      // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
-      const int64_t d = static_cast<int64_t>(b.y) - a.y;
-      int64_t num = (2 * static_cast<int64_t>(a.x) - 1) * d +
-                    (2 * y + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
-      int64_t den = 2 * d;
-      if (den < 0) {
-        num = -num;
-        den = -den;
-      }
-      starts[count++] = polygon_detail::CeilDiv(num, den);
+      starts[at] = edge.x;
+      edge.NextRow();
     }
-    std::sort(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::size_t k = 0; k + 1 < count; k += 2) {
       const int64_t x0 = std::max<int64_t>(starts[k], clip.left);
       const int64_t x1 = std::min<int64_t>(starts[k + 1], clip.right);
@@ -104,8 +159,6 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
   }
 }
 
-// Calls plot(x, y) for each outline pixel inside clip (a pixel may come more than once, where
-// edges meet). Coordinates within +-2^28, as for the fill.
 template <typename PlotFn>
 void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, PlotFn&& plot) {
   const std::size_t n = points.size();

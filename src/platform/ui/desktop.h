@@ -49,6 +49,9 @@ struct ScreenInfo {
   int32_t height_px = 0;
   double twips_per_pixel_x = 15.0;
   double twips_per_pixel_y = 15.0;
+  // How often the display shows a new picture; 0 when nothing limits it (no display), so
+  // that every refresh shows on its own.
+  double refresh_hz = 0;
 };
 
 class Desktop {

@@ -1,7 +1,7 @@
 #include "platform/ui/form.h"
 
-#include "platform/ui/forms.h"
 #include "base/numbers.h"
+#include "platform/ui/forms.h"
 
 namespace quorvels {
 
@@ -35,7 +35,8 @@ void Form::Move(double left, double top, double width, double height) {
 void Form::SyncImageToClient() {
   const PixelRect client = peer_->ClientRect();
   if (client.Width() != image_.width() || client.Height() != image_.height()) {
-    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_));
+    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_),
+                  peer_->NewPixelStore(client.Width(), client.Height()));
   }
 }
 
@@ -88,8 +89,10 @@ void Form::SetBackColor(ColorRef color) {
 void Form::Cls() { image_.Fill(PixelFromColorRef(back_color_)); }
 
 void Form::Refresh() {
-  const PixelRect dirty = image_.TakeDirty();
+  // The peer may read the image's changed parts within the region while it presents.
+  const PixelRect dirty = image_.Dirty();
   if (peer_ && !dirty.Empty()) peer_->Present(image_, dirty);
+  image_.TakeDirty();
 }
 
 void Form::RunLoad() {

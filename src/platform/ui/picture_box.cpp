@@ -18,7 +18,8 @@ void PictureBox::Move(double left, double top, double width, double height) {
   peer_->SetGeometry({x, y, x + w, y + h});
   const PixelRect client = peer_->ClientRect();
   if (client.Width() != image_.width() || client.Height() != image_.height()) {
-    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_));
+    image_.Resize(client.Width(), client.Height(), PixelFromColorRef(back_color_),
+                  peer_->NewPixelStore(client.Width(), client.Height()));
   }
 }
 
@@ -30,8 +31,10 @@ void PictureBox::SetBackColor(ColorRef color) {
 void PictureBox::Cls() { image_.Fill(PixelFromColorRef(back_color_)); }
 
 void PictureBox::Refresh() {
-  const PixelRect dirty = image_.TakeDirty();
+  // The peer may read the image's changed parts within the region while it presents.
+  const PixelRect dirty = image_.Dirty();
   if (!dirty.Empty()) peer_->Present(image_, dirty);
+  image_.TakeDirty();
 }
 
 }  // namespace quorvels

@@ -9,6 +9,7 @@
 
 #include "platform/raster/geometry.h"
 #include "platform/raster/image.h"
+#include "platform/raster/pixel_store.h"
 #include "platform/ui/types.h"
 
 namespace quorvels {
@@ -37,9 +38,11 @@ enum class WindowStyle {
 
 struct WindowSpec {
   WindowStyle style = WindowStyle::kBorderless;
-  WindowHandle parent = 0;       // for kChild: the parent window
-  InputSink* sink = nullptr;     // receives the window's input; may be null for controls
-  const Image* image = nullptr;  // the persistent image that repaints the window, if any
+  WindowHandle parent = 0;    // for kChild: the parent window
+  InputSink* sink = nullptr;  // receives the window's input; may be null for controls
+  // The persistent image that repaints the window, if any. A repaint that shows the whole of
+  // the image's pending changes may take them (TakeDirty), so that they are not shown twice.
+  Image* image = nullptr;
 };
 
 // A native window. Destroying the peer destroys the window: its handle stops naming one.
@@ -54,8 +57,14 @@ class WindowPeer {
   // The client area's size in pixels (left and top are 0).
   virtual PixelRect ClientRect() const = 0;
   virtual void SetVisible(bool visible) = 0;
-  // Shows the given region of the image on the screen now.
+  // Shows the given region of the image on the screen now. The region is the image's Dirty();
+  // a backend may show just its DirtyParts().
   virtual void Present(const Image& image, const PixelRect& region) = 0;
+  // Memory for the window's persistent image of width x height pixels, which the backend
+  // presents from directly; null when it has none of its own (the image uses the heap).
+  virtual std::unique_ptr<PixelStore> NewPixelStore(int32_t /*width*/, int32_t /*height*/) {
+    return nullptr;
+  }
   // Where the window's controls are announced when the backend shows them as widgets of its
   // own; null when it shows none. Valid as long as the peer.
   virtual ControlHost* Controls() { return nullptr; }

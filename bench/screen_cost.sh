@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# What the saver costs on a real X server, side by side with xscreensaver's `deco -root`.
+#
+#   bench/screen_cost.sh [options] [BUILD_DIR]       (BUILD_DIR defaults to build/)
+#
+#   --size WxH        screen size of the private Xvfb; repeat for more (default 1920x1080)
+#   --speed N         the saver's Speed setting, 1 to 9; repeat for more (default 5 and 9)
+#   --seconds S       length of one measured turn (default 30)
+#   --rounds R        how many times every case takes its turn (default 2)
+#   --warmup S        time between a program's start and its measured turn (default 2)
+#   --program NAME=PATH   a build of quorvels to measure; repeat to compare builds in one run
+#                     (default quorvels=BUILD_DIR/quorvels)
+#   --mode ARGS       how the program is started (default /s; -root also works)
+#   --no-deco         leave deco out even where it is installed
+#
+# For every size it starts one private Xvfb, and the cases take turns on it, round after round.
+# A turn prints, from one run of the program:
+#   - cpu: the program's and the X server's share of one core over the turn, from utime and
+#     stime in /proc/PID/stat (the program's threads included), and their sum;
+#   - first: milliseconds from the map of the program's window until the screen first differs
+#     from the solid background that xsetroot set (bench/probe/first_picture_probe.cpp);
+#   - memory: the picture's memory, the proportional set size (Pss in /proc/PID/smaps) of the
+#     anonymous and shared-memory mappings of the program, plus what the X server's grew by
+#     since before the program started; in MiB and in screen images (width x height x 4 bytes).
+# A table per size sums the rounds up at the end.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+sizes=()
+speeds=()
+programs=()
+seconds=30
+rounds=2
+warmup=2
+mode=/s
+use_deco=1
+build_dir=
+
+die() {
+  echo "screen_cost: $*" >&2
+  exit 2
+}
+
+while (($#)); do
+  case $1 in
+    --size) sizes+=("${2:?--size needs WxH}"); shift 2 ;;
+    --speed) speeds+=("${2:?--speed needs a number}"); shift 2 ;;
+    --seconds) seconds=${2:?--seconds needs a number}; shift 2 ;;
+    --rounds) rounds=${2:?--rounds needs a number}; shift 2 ;;
+    --warmup) warmup=${2:?--warmup needs a number}; shift 2 ;;
+    --program) programs+=("${2:?--program needs NAME=PATH}"); shift 2 ;;
+    --mode) mode=${2:?--mode needs the switches}; shift 2 ;;
+    --no-deco) use_deco=0; shift ;;
+    -h | --help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) die "unknown option $1" ;;
+    *) build_dir=$1; shift ;;
+  esac
+done
+build_dir=$(cd "${build_dir:-$here/../build}" && pwd)
+((${#sizes[@]})) || sizes=(1920x1080)
+((${#speeds[@]})) || speeds=(5 9)
+((${#programs[@]})) || programs=("quorvels=$build_dir/quorvels")
+probe=$build_dir/first_picture_probe
+deco=/usr/libexec/xscreensaver/deco
+[[ -x $probe ]] || die "no $probe (build the project first)"
+for size in "${sizes[@]}"; do
+  [[ $size =~ ^[0-9]+x[0-9]+$ ]] || die "not a size: $size"
+done
+for speed in "${speeds[@]}"; do
+  [[ $speed =~ ^[1-9]$ ]] || die "not a speed from 1 to 9: $speed"
+done
+for entry in "${programs[@]}"; do
+  [[ $entry == *=* && -x ${entry#*=} ]] || die "not NAME=PATH of a program: $entry"
+done
+[[ $seconds =~ ^[0-9]+([.][0-9]+)?$ && $warmup =~ ^[0-9]+([.][0-9]+)?$ ]] ||
+  die "seconds and warmup are numbers"
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || die "rounds is a whole number from 1"
+if ((use_deco)) && [[ ! -x $deco ]]; then
+  echo "screen_cost: $deco is not installed (Debian's xscreensaver-data); measuring without it"
+  use_deco=0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/screen-cost.XXXXXX")
+export XDG_CONFIG_HOME=$work/config HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME/Morwick" "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+xvfb_pid=
+case_pid=
+probe_pid=
+
+cleanup() {
+  local pid
+  for pid in $probe_pid $case_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $probe_pid $case_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+clock_ticks=$(getconf CLK_TCK)
+
+# cpu_ticks PID: user and system time of the process (all its threads) in clock ticks.
+cpu_ticks() {
+  # The command name in parentheses may hold blanks; the fields after it are fixed.
+  local stat
+  stat=$(<"/proc/$1/stat")
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo $((fields[11] + fields[12]))
+}
+
+# picture_kib PID: Pss of the anonymous and shared-memory mappings, in KiB.
+picture_kib() {
+  awk '
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      path = $6
+      counted = (path == "" || path ~ /^\[(heap|stack|anon)/ || path ~ /^\/(SYSV|dev\/shm\/|memfd:)/)
+      next
+    }
+    /^Pss:/ { if (counted) sum += $2 }
+    END { print sum + 0 }' "/proc/$1/smaps"
+}
+
+start_x() {
+  local size=$1 fd_file=$work/displayfd
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    if [[ -s $fd_file ]]; then
+      export DISPLAY=:$(head -n1 "$fd_file")
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/xvfb.log" >&2
+  die "Xvfb did not start"
+}
+
+stop_x() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+stop_case() {
+  [[ -n $case_pid ]] || return 0
+  kill -TERM "$case_pid" 2>/dev/null || true
+  local i
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$case_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$case_pid" 2>/dev/null || true
+  wait "$case_pid" 2>/dev/null || true
+  case_pid=
+}
+
+# run_case LABEL SPEED COMMAND...: one turn; prints its line and keeps its figures.
+run_case() {
+  local label=$1 speed=$2
+  shift 2
+  xsetroot -solid '#204060'
+  printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
+  local x_kib_before
+  x_kib_before=$(picture_kib "$xvfb_pid")
+  "$probe" 5000 >"$work/probe.out" 2>&1 &
+  probe_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    grep -q ready "$work/probe.out" 2>/dev/null && break
+    sleep 0.05
+  done
+  "$@" >"$work/case.out" 2>"$work/case.err" &
+  case_pid=$!
+  wait "$probe_pid" 2>/dev/null || true
+  probe_pid=
+  local first
+  first=$(sed -n 's/^first_change_ms=//p' "$work/probe.out")
+  sleep "$warmup"
+  kill -0 "$case_pid" 2>/dev/null || {
+    cat "$work/case.err" >&2
+    die "$label ended before its turn"
+  }
+  local p0 x0 t0 p1 x1 t1
+  p0=$(cpu_ticks "$case_pid")
+  x0=$(cpu_ticks "$xvfb_pid")
+  t0=$(date +%s.%N)
+  sleep "$seconds"
+  p1=$(cpu_ticks "$case_pid")
+  x1=$(cpu_ticks "$xvfb_pid")
+  t1=$(date +%s.%N)
+  local prog_kib x_kib
+  prog_kib=$(picture_kib "$case_pid")
+  x_kib=$(picture_kib "$xvfb_pid")
+  stop_case
+  local image_bytes=$((width * height * 4))
+  local line
+  line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
+    -v pk="$prog_kib" -v xk=$((x_kib - x_kib_before)) -v img="$image_bytes" -v first="${first:-none}" \
+    'BEGIN {
+      s = t1 - t0
+      pp = 100 * p / hz / s; xp = 100 * x / hz / s
+      mem = (pk + xk) * 1024 / img
+      printf "cpu=%.2f%% program=%.2f%% xserver=%.2f%% first_ms=%s memory_mib=%.1f (program %.1f + xserver %.1f) memory_images=%.2f",
+        pp + xp, pp, xp, first, (pk + xk) / 1024, pk / 1024, xk / 1024, mem
+    }')
+  echo "  $label: $line"
+  echo "$label|$line" >>"$work/results.$size"
+}
+
+# summary SIZE: per case, the range of each figure over the rounds.
+summary() {
+  local size=$1
+  echo
+  echo "$size, $rounds round(s) of ${seconds} s; share of one core, program + X server:"
+  awk -F'|' '
+    function field(text, name,   m) {
+      if (match(text, name "=[^ ]+")) return substr(text, RSTART + length(name) + 1, RLENGTH - length(name) - 1)
+      return ""
+    }
+    function range(lo, hi, unit) {
+      return (lo == hi) ? sprintf("%s%s", lo, unit) : sprintf("%s-%s%s", lo, hi, unit)
+    }
+    {
+      label = $1
+      if (!(label in seen)) { seen[label] = 1; order[++n] = label }
+      cpu = field($2, "cpu") + 0; first = field($2, "first_ms"); mem = field($2, "memory_images") + 0
+      if (!(label in cmin) || cpu < cmin[label]) cmin[label] = cpu
+      if (!(label in cmax) || cpu > cmax[label]) cmax[label] = cpu
+      firsts[label] = firsts[label] (firsts[label] == "" ? "" : ", ") first
+      if (!(label in mmin) || mem < mmin[label]) mmin[label] = mem
+      if (!(label in mmax) || mem > mmax[label]) mmax[label] = mem
+    }
+    END {
+      printf "| %-28s | %-15s | %-20s | %-16s |\n", "case", "cpu", "first picture (ms)", "memory (images)"
+      printf "|%s|%s|%s|%s|\n", "------------------------------", "-----------------", "----------------------", "------------------"
+      for (i = 1; i <= n; i++) {
+        l = order[i]
+        mem = (l ~ /^deco/) ? "-" : range(sprintf("%.2f", mmin[l]), sprintf("%.2f", mmax[l]), "")
+        fs = (l ~ /^deco/) ? "-" : firsts[l]
+        printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
+      }
+    }' "$work/results.$size"
+}
+
+for size in "${sizes[@]}"; do
+  width=${size%x*}
+  height=${size#*x}
+  start_x "$size"
+  : >"$work/results.$size"
+  echo "$size on $DISPLAY, turns of ${seconds} s after ${warmup} s, $rounds round(s)"
+  for ((round = 1; round <= rounds; round++)); do
+    echo " round $round"
+    if ((use_deco)); then run_case "deco -root" - "$deco" -root; fi
+    for entry in "${programs[@]}"; do
+      for speed in "${speeds[@]}"; do
+        # shellcheck disable=SC2086  # the mode may be several words
+        run_case "${entry%%=*} $mode speed $speed" "$speed" "${entry#*=}" $mode
+      done
+    done
+  done
+  summary "$size"
+  stop_x
+done

@@ -1,0 +1,53 @@
+#pragma once
+// Puts our raster images into X windows with as little between the image and the window as
+// the server allows: the image's pixels live in an X shared-memory segment (MIT-SHM), so a
+// present is one request that names a box of it and the server copies that box to the screen;
+// nothing else holds the picture. Where the server cannot share our memory (a remote display,
+// no MIT-SHM) the pixels are sent in the requests instead. The toolkit's back buffer is never
+// involved.
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/raster/image.h"
+#include "platform/raster/pixel_store.h"
+
+namespace quorvels::qt {
+
+class ShmSurface {
+ public:
+  explicit ShmSurface(xcb_connection_t* connection);
+  ~ShmSurface();
+  ShmSurface(const ShmSurface&) = delete;
+  ShmSurface& operator=(const ShmSurface&) = delete;
+
+  // Whether this window takes our pixels as they are: the screen's depth, 24-bit true colour
+  // in 32-bit pixels, red in bits 16 to 23, least significant byte first.
+  bool Fits(xcb_window_t window);
+  bool SharesMemory() const { return shm_; }
+
+  // A segment for width x height pixels that the server reads from; null when it cannot
+  // share our memory (the image then lives on the heap and is sent).
+  std::unique_ptr<PixelStore> NewStore(int32_t width, int32_t height);
+
+  // Puts the region of the image into the window at the same place; parts of the region
+  // outside the image are painted black. Returns the sequence number of its first request: an
+  // Expose the server made before that one is covered by this put.
+  uint32_t Put(xcb_window_t window, const Image& image, const PixelRect& region);
+  // Sends what was put, so that it shows now.
+  void Flush();
+
+ private:
+  uint32_t SendPixels(xcb_window_t window, const Image& image, const PixelRect& area);
+
+  xcb_connection_t* connection_;
+  xcb_window_t root_ = 0;
+  uint8_t depth_ = 0;
+  bool pixels_fit_ = false;  // the screen's format is our 0x00RRGGBB
+  bool shm_ = false;
+  bool shm_fd_ = false;  // segments are passed as file descriptors (MIT-SHM 1.2)
+  xcb_gcontext_t gc_ = 0;
+};
+
+}  // namespace quorvels::qt

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# bench/screen_cost.sh keeps working: a short run prints every figure for the saver (and for
+# deco where it is installed). The figures themselves are not judged here.
+source "$(dirname "$0")/lib.sh"
+script=$(dirname "$0")/../../bench/screen_cost.sh
+out=$E2E_WORK/bench.out
+"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 "$BUILD_DIR" >"$out" 2>&1 ||
+  { cat "$out" >&2; fail "the benchmark failed"; }
+line=$(grep '^  quorvels /s speed 9: ' "$out") || { cat "$out" >&2; fail "no line for the saver"; }
+for figure in cpu program xserver memory_images; do
+  grep -Eq "$figure=[0-9]+\.[0-9]+" <<<"$line" || fail "no $figure figure: $line"
+done
+# The probe saw the saver's first picture after its window's map.
+grep -Eq 'first_ms=[0-9]+\.[0-9]' <<<"$line" || fail "no first picture measured: $line"
+grep -q '^| quorvels /s speed 9 ' "$out" || fail "no summary table"
+note "the benchmark prints the saver's figures"
+if [[ -x /usr/libexec/xscreensaver/deco ]]; then
+  grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
+  note "deco measured beside it"
+fi

@@ -1,10 +1,10 @@
 // Carries the program's manifest and prints how the system set the process up from it: the
 // DPI awareness (so windows are not scaled: one picture pixel per device pixel) and the
-// common-controls version the activation context gives.
+// common controls the activation context gives.
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,15 +34,14 @@ const char* AwarenessName() {
   }
 }
 
-int CommonControlsMajorVersion() {
-  HMODULE comctl32 = ::GetModuleHandleW(L"comctl32.dll");
-  if (!comctl32) comctl32 = ::LoadLibraryW(L"comctl32.dll");
-  using DllGetVersionFunction = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-  auto get_version = Bind<DllGetVersionFunction>(comctl32, "DllGetVersion");
-  if (!get_version) return 0;
-  DLLVERSIONINFO info{};
-  info.cbSize = sizeof(info);
-  return SUCCEEDED(get_version(&info)) ? static_cast<int>(info.dwMajorVersion) : 0;
+// The file the common controls were loaded from: version 6 comes from the side-by-side
+// store (a folder named after the assembly and its version), not from the system folder.
+std::wstring CommonControlsFile() {
+  HMODULE comctl32 = ::LoadLibraryW(L"comctl32.dll");
+  if (!comctl32) return L"none";
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(comctl32, path, MAX_PATH);
+  return path;
 }
 
 }  // namespace
@@ -50,6 +49,6 @@ int CommonControlsMajorVersion() {
 int main() {
   std::printf("dpi-aware=%d\n", ::IsProcessDPIAware() ? 1 : 0);
   std::printf("dpi-awareness=%s\n", AwarenessName());
-  std::printf("comctl32=%d\n", CommonControlsMajorVersion());
+  std::printf("comctl32=%ls\n", CommonControlsFile().c_str());
   return 0;
 }

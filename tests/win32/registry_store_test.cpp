@@ -20,20 +20,20 @@ using namespace std::string_literals;
 constexpr const char* kApp = "Morwick";
 constexpr const char* kSection = "quorvels";
 
-// A fresh base key per test, HKCU\Software\QuorvelsTest\<process>-<n>, removed with everything
-// below it when the test ends.
+// A fresh base key per test, HKCU\Software\QuorvelsTest-<process>-<n>, removed with everything
+// below it when the test ends (and when it starts, should a crashed run have left one). Tests
+// run side by side in several processes: they share no key but Software itself, so no test
+// ever deletes or changes a key another one is using.
 class RegistryStoreTest : public ::testing::Test {
  protected:
   RegistryStoreTest()
-      : narrow_base_("Software\\QuorvelsTest\\" + std::to_string(::GetCurrentProcessId()) + "-" +
+      : narrow_base_("Software\\QuorvelsTest-" + std::to_string(::GetCurrentProcessId()) + "-" +
                      std::to_string(++serial_)),
         base_(narrow_base_.begin(), narrow_base_.end()),
-        store_(narrow_base_) {}
-  ~RegistryStoreTest() override {
+        store_(narrow_base_) {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
-    // The common parent goes once no other test process uses it.
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QuorvelsTest");
   }
+  ~RegistryStoreTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str()); }
 
   std::string NarrowSectionKey() const { return narrow_base_ + "\\Morwick\\quorvels"; }
   std::wstring SectionKey() const { return base_ + L"\\Morwick\\quorvels"; }

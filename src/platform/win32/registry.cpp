@@ -28,7 +28,7 @@ DWORD ByteCount(std::size_t characters) {
   if (characters > MAXDWORD / sizeof(wchar_t)) {
     throw RegistryError("text too long for the registry");
   }
-  return static_cast<DWORD>(characters * sizeof(wchar_t));
+  return static_cast<DWORD>(characters) * static_cast<DWORD>(sizeof(wchar_t));
 }
 
 }  // namespace

@@ -367,9 +367,20 @@ TEST_F(RegistryStoreTest, UnusableInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(Enumerated(), (std::vector<std::string>{"Speed=7/2"}));
 }
 
-// A failure of the registry itself names the key and gives the system's reason.
+// A failure of the registry itself names the key and gives the system's reason, and nothing
+// is written.
 TEST_F(RegistryStoreTest, ARegistryFailureNamesTheKeyAndTheReason) {
+  const std::string key = "HKEY_CURRENT_USER\\" + NarrowSectionKey();
+  // A value name longer than the registry allows.
+  try {
+    Write(std::string(16384, 'n'), "7");
+    ADD_FAILURE() << "no error for a long name";
+  } catch (const StoreError& e) {
+    EXPECT_EQ(std::string(e.what()), key + ": cannot write \"" + std::string(40, 'n') +
+                                         "...\": " + SystemMessage(ERROR_INVALID_PARAMETER));
+  }
   // Under a volatile key the store cannot create its lasting section key.
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
   HKEY volatile_key = nullptr;
   ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base_ + L"\\Morwick").c_str(), 0, nullptr,
                               REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatile_key, nullptr),
@@ -377,14 +388,13 @@ TEST_F(RegistryStoreTest, ARegistryFailureNamesTheKeyAndTheReason) {
   ::RegCloseKey(volatile_key);
   try {
     Write("Speed", "7");
-    FAIL() << "no error";
+    ADD_FAILURE() << "no error under a volatile key";
   } catch (const StoreError& e) {
-    const std::string message = e.what();
-    const std::string key = "HKEY_CURRENT_USER\\" + NarrowSectionKey();
-    EXPECT_EQ(message.rfind(key + ": cannot create: ", 0), 0u) << message;
-    EXPECT_EQ(message, key + ": cannot create: " + SystemMessage(ERROR_CHILD_MUST_BE_VOLATILE));
+    EXPECT_EQ(std::string(e.what()),
+              key + ": cannot create: " + SystemMessage(ERROR_CHILD_MUST_BE_VOLATILE));
   }
   EXPECT_EQ(Read("Speed", "none"), "none");
+  EXPECT_EQ(RawNames(), std::vector<std::wstring>{});
 }
 
 TEST(SystemMessage, IsTheSystemsTextOnOneLine) {

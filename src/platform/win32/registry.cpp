@@ -18,6 +18,13 @@ std::string KeyName(HKEY root, std::wstring_view path) {
   return RootName(root) + "\\" + Narrow(path);
 }
 
+// A value's name as messages quote it: enough to recognise, never a screenful.
+std::string Quoted(std::wstring_view name) {
+  constexpr std::size_t kShown = 40;
+  const std::string shown = Narrow(name.substr(0, kShown));
+  return "\"" + shown + (name.size() > kShown ? "...\"" : "\"");
+}
+
 [[noreturn]] void ThrowFor(const std::string& key_name, std::string_view what, LSTATUS code) {
   throw RegistryError(key_name + ": " + std::string(what) + ": " +
                       SystemMessage(static_cast<DWORD>(code)));
@@ -94,12 +101,12 @@ std::optional<RegistryValue> RegistryKey::Query(std::wstring_view name) const {
     DWORD size = 0;
     LSTATUS result = ::RegQueryValueExW(key_, n.c_str(), nullptr, &value.type, nullptr, &size);
     if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    if (result != ERROR_SUCCESS) Fail("cannot read \"" + Narrow(name) + "\"", result);
+    if (result != ERROR_SUCCESS) Fail("cannot read " + Quoted(name), result);
     value.data.resize(size);
     result = ::RegQueryValueExW(key_, n.c_str(), nullptr, &value.type, value.data.data(), &size);
     if (result == ERROR_MORE_DATA) continue;
     if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    if (result != ERROR_SUCCESS) Fail("cannot read \"" + Narrow(name) + "\"", result);
+    if (result != ERROR_SUCCESS) Fail("cannot read " + Quoted(name), result);
     value.data.resize(size);
     return value;
   }
@@ -111,14 +118,14 @@ void RegistryKey::SetString(std::wstring_view name, std::wstring_view text) {
   const LSTATUS result =
       ::RegSetValueExW(key_, n.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                        ByteCount(data.size() + 1));
-  if (result != ERROR_SUCCESS) Fail("cannot write \"" + Narrow(name) + "\"", result);
+  if (result != ERROR_SUCCESS) Fail("cannot write " + Quoted(name), result);
 }
 
 bool RegistryKey::Delete(std::wstring_view name) {
   const std::wstring n(name);
   const LSTATUS result = ::RegDeleteValueW(key_, n.c_str());
   if (result == ERROR_FILE_NOT_FOUND) return false;
-  if (result != ERROR_SUCCESS) Fail("cannot remove \"" + Narrow(name) + "\"", result);
+  if (result != ERROR_SUCCESS) Fail("cannot remove " + Quoted(name), result);
   return true;
 }
 

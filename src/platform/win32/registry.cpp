@@ -117,8 +117,9 @@ void RegistryKey::SetString(std::wstring_view name, std::wstring_view text) {
 }
 
 void RegistryKey::Set(const RegistryValue& value) {
-  if (value.data.size() > MAXDWORD)
+  if (value.data.size() > MAXDWORD) {
     Fail("cannot write " + Quoted(value.name), ERROR_INVALID_PARAMETER);
+  }
   const LSTATUS result = ::RegSetValueExW(key_, value.name.c_str(), 0, value.type,
                                           value.data.data(), static_cast<DWORD>(value.data.size()));
   if (result != ERROR_SUCCESS) Fail("cannot write " + Quoted(value.name), result);

@@ -26,6 +26,9 @@ PACKAGES=(
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop
   # entry check, man and lexgrog, XML queries, the icon renderer, fakeroot for dpkg as a user
   dpkg-dev lintian desktop-file-utils man-db libxml2-utils librsvg2-bin fakeroot
+  # Windows program: the MinGW-w64 cross compilers, GoogleTest's sources to build for them, and
+  # Wine to run the Windows tests (its 32-bit part needs the i386 architecture)
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64
 )
 
 missing=()
@@ -42,5 +45,8 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"

@@ -55,7 +55,7 @@ class ErrorLines : public std::stringbuf {
 // There is no console for a GUI program: an error that stops it is shown in a box as well.
 int Fail(ErrorLines& lines, std::ostream& err) {
   err.flush();
-  const std::wstring text = win32::Utf8ToWide(lines.Last());
+  const std::wstring text = win32::Widen(lines.Last());
   MessageBoxW(nullptr, text.c_str(), L"quorvels", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   return 1;
 }
@@ -72,7 +72,7 @@ std::unique_ptr<SettingsStore> MakeStore() {
 
 int main() {
   const std::string argument_text =
-      win32::ArgumentTextFromCommandLine(win32::WideToUtf8(GetCommandLineW()));
+      win32::ArgumentTextFromCommandLine(win32::Narrow(GetCommandLineW()));
 
   std::ostringstream info;
   if (const std::optional<int> status = RunInformationSwitch(argument_text, info)) {
@@ -80,7 +80,7 @@ int main() {
         GetStdHandle(STD_OUTPUT_HANDLE) != INVALID_HANDLE_VALUE) {
       WriteToHandle(STD_OUTPUT_HANDLE, info.str());
     } else {
-      MessageBoxW(nullptr, win32::Utf8ToWide(info.str()).c_str(), L"quorvels", MB_OK);
+      MessageBoxW(nullptr, win32::Widen(info.str()).c_str(), L"quorvels", MB_OK);
     }
     return *status;
   }

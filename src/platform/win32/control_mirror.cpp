@@ -29,8 +29,15 @@ wchar_t AccessKeyOf(const std::string& caption) {
       ++i;
       continue;
     }
-    const std::wstring rest = Utf8ToWide(caption.substr(i + 1, 4));
-    return rest.empty() ? 0 : static_cast<wchar_t>(std::towupper(rest.front()));
+    // The whole character after the mark: one to four bytes, by its lead byte.
+    const auto lead = static_cast<unsigned char>(caption[i + 1]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    try {
+      const std::wstring letter = Widen(caption.substr(i + 1, length));
+      return letter.empty() ? 0 : static_cast<wchar_t>(std::towupper(letter.front()));
+    } catch (const NotUtf8Error&) {
+      return 0;
+    }
   }
   return 0;
 }
@@ -125,7 +132,7 @@ void ControlMirror::SetStyleBits(DWORD mask, DWORD bits) {
 }
 
 void ControlMirror::SetText(const std::string& text) {
-  const std::wstring wide = Utf8ToWide(text);
+  const std::wstring wide = Widen(text);
   const int length = GetWindowTextLengthW(window_);
   std::wstring current(static_cast<std::size_t>(length) + 1, L'\0');
   current.resize(static_cast<std::size_t>(GetWindowTextW(window_, current.data(), length + 1)));
@@ -315,7 +322,7 @@ void ListMirror::Show() {
   }
   for (std::size_t i = same; i < count; ++i) {
     shown_.push_back(list->List(static_cast<int>(i)));
-    const std::wstring text = Utf8ToWide(shown_.back());
+    const std::wstring text = Widen(shown_.back());
     SendMessageW(window(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendMessageW(window(), CB_SETCURSEL, static_cast<WPARAM>(list->ListIndex()), 0);

@@ -122,11 +122,11 @@ std::optional<std::string> RunInputBox(HWND owner, std::string_view prompt,
   builder.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 7, 50, 14, IDOK, kButtonAtom, L"OK");
   builder.Item(BS_PUSHBUTTON | WS_TABSTOP, 183, 24, 50, 14, IDCANCEL, kButtonAtom, L"Cancel");
   builder.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 226, 14, kEditId, kEditAtom, L"");
-  InputBoxState state{Utf8ToWide(prompt), Utf8ToWide(title), std::nullopt};
+  InputBoxState state{Widen(prompt), Widen(title), std::nullopt};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.get(), owner, &InputBoxProc,
                           reinterpret_cast<LPARAM>(&state));
   if (!state.answer) return std::nullopt;
-  return WideToUtf8(*state.answer);
+  return Narrow(*state.answer);
 }
 
 }  // namespace quorvels::win32

@@ -37,7 +37,7 @@ using PwdChangePasswordProc = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
 WinDesktop::WinDesktop(HWND clipboard_owner) : clipboard_(clipboard_owner) {}
 
 WindowHandle WinDesktop::FindWindow(std::string_view title) {
-  TitleSearch search{Utf8ToWide(title)};
+  TitleSearch search{Widen(title)};
   EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
   return ToHandle(search.found);
 }
@@ -104,12 +104,12 @@ int32_t WinDesktop::PlatformId() {
 RegistryRead WinDesktop::ReadUserRegistryValue(std::string_view key, std::string_view value,
                                                std::size_t buffer_size) {
   HKEY opened = nullptr;
-  RegOpenKeyExW(HKEY_CURRENT_USER, Utf8ToWide(key).c_str(), 0, KEY_QUERY_VALUE, &opened);
+  RegOpenKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, KEY_QUERY_VALUE, &opened);
   const OwnedKey owned(opened);  // a failed open leaves it null, so the read fails too
   std::vector<BYTE> buffer(buffer_size, 0);
   DWORD size = static_cast<DWORD>(buffer_size);
   DWORD type = 0;
-  const LONG result = RegQueryValueExW(opened, Utf8ToWide(value).c_str(), nullptr, &type,
+  const LONG result = RegQueryValueExW(opened, Widen(value).c_str(), nullptr, &type,
                                        buffer.empty() ? nullptr : buffer.data(), &size);
   RegistryRead read;
   read.result = static_cast<int32_t>(result);

@@ -10,8 +10,8 @@ namespace quorvels::win32 {
 
 int32_t WinDialogs::MessageBox(std::string_view text, std::string_view title, int32_t style) {
   // The box's style numbers (buttons and icon) are the system's own.
-  const int answer = MessageBoxW(GetActiveWindow(), Utf8ToWide(text).c_str(),
-                                 Utf8ToWide(title).c_str(), static_cast<UINT>(style));
+  const int answer = MessageBoxW(GetActiveWindow(), Widen(text).c_str(),
+                                 Widen(title).c_str(), static_cast<UINT>(style));
   // A handler that failed in the box's own message loop fails here, in our frames.
   RethrowKeptError();
   return answer;
@@ -27,7 +27,7 @@ double WinDialogs::TextWidthTwips(std::string_view text) {
   const WindowDc screen(nullptr);
   if (screen.get() == nullptr) return 0;
   const Selected selected(screen.get(), font_);
-  const std::wstring wide = Utf8ToWide(text);
+  const std::wstring wide = Widen(text);
   SIZE size{};
   GetTextExtentPoint32W(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size.cx * PrimaryScreen().twips_per_pixel_x;

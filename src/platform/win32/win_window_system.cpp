@@ -146,7 +146,7 @@ void WinWindowSystem::Forget(HWND window) {
 }
 
 void WinWindowSystem::SetCaption(HWND window, std::string_view caption) {
-  if (Find(window) != nullptr) SetWindowTextW(window, Utf8ToWide(caption).c_str());
+  if (Find(window) != nullptr) SetWindowTextW(window, Widen(caption).c_str());
 }
 
 void WinWindowSystem::SetGeometry(HWND window, const PixelRect& outer) {

@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include "store/file_store.h"
-#include "store/store_root.h"
-
 namespace quorvels {
 namespace {
 
@@ -73,19 +70,24 @@ int RunApp(App& app, const StartModes& modes, std::ostream& err) {
   }
 }
 
-int RunProgram(int argc, const char* const* argv, Platform& platform, std::ostream& out,
-               std::ostream& err) {
-  const std::string argument_text = ArgumentText(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0));
+int RunProgram(std::string_view argument_text, Platform& platform, const StoreMaker& make_store,
+               std::ostream& out, std::ostream& err) {
   if (auto status = RunInformationSwitch(argument_text, out)) return *status;
   try {
-    FileStore store(DefaultStoreRoot());
-    App app(platform, store, argument_text);
+    const std::unique_ptr<SettingsStore> store = make_store();
+    App app(platform, *store, std::string(argument_text));
     return RunApp(app, ProgramModes(), err);
   } catch (const std::exception& e) {
     err << "quorvels: " << e.what() << std::endl;
     return 1;
   }
+}
+
+int RunProgram(int argc, const char* const* argv, Platform& platform, const StoreMaker& make_store,
+               std::ostream& out, std::ostream& err) {
+  const std::string argument_text = ArgumentText(
+      std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0));
+  return RunProgram(argument_text, platform, make_store, out, err);
 }
 
 }  // namespace quorvels

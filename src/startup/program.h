@@ -1,6 +1,8 @@
 #pragma once
 // Start-up shared by every backend's main(): the argument text, the two information switches,
 // and the run of Main with the event pump, where any error ends the program with one line.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -10,6 +12,7 @@
 #include "platform/ui/platform.h"
 #include "startup/app.h"
 #include "startup/main_dispatch.h"
+#include "store/settings_store.h"
 
 namespace quorvels {
 
@@ -39,8 +42,20 @@ std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ost
 // the program with "quorvels: <message>" on err and status 1; otherwise the status is 0.
 int RunApp(App& app, const StartModes& modes, std::ostream& err);
 
-// The whole program on a backend's platform, with the per-user file store: what main()
-// calls with its argc and argv.
+// Makes the platform's settings store. It is called inside the run, after the information
+// switches, so a store that cannot be opened ends the program with its one error line.
+using StoreMaker = std::function<std::unique_ptr<SettingsStore>()>;
+
+// The whole program on a backend's platform and store, from the argument text (a backend whose
+// system hands over one command line passes the part after the program's name).
+int RunProgram(std::string_view argument_text, Platform& platform, const StoreMaker& make_store,
+               std::ostream& out, std::ostream& err);
+
+// The same from main()'s argc and argv.
+int RunProgram(int argc, const char* const* argv, Platform& platform, const StoreMaker& make_store,
+               std::ostream& out, std::ostream& err);
+
+// With the per-user file store (POSIX builds only): what the Linux main() calls.
 int RunProgram(int argc, const char* const* argv, Platform& platform, std::ostream& out,
                std::ostream& err);
 

@@ -7,17 +7,11 @@
 #include <string>
 
 #include "platform/win32/command_line.h"
+#include "platform/win32/registry_store.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win_api.h"
 #include "platform/win32/win_platform.h"
-#include "startup/main_dispatch.h"
 #include "startup/program.h"
-#if __has_include("platform/win32/registry_store.h")
-#include "platform/win32/registry_store.h"
-#define QUORVELS_HAVE_REGISTRY_STORE 1
-#else
-#include "store/memory_store.h"
-#endif
 
 namespace {
 
@@ -60,43 +54,35 @@ int Fail(ErrorLines& lines, std::ostream& err) {
   return 1;
 }
 
-std::unique_ptr<SettingsStore> MakeStore() {
-#ifdef QUORVELS_HAVE_REGISTRY_STORE
-  return std::make_unique<win32::RegistryStore>();
-#else
-  return std::make_unique<MemoryStore>();
-#endif
-}
-
 }  // namespace
 
 int main() {
   const std::string argument_text =
       win32::ArgumentTextFromCommandLine(win32::Narrow(GetCommandLineW()));
 
-  std::ostringstream info;
-  if (const std::optional<int> status = RunInformationSwitch(argument_text, info)) {
-    if (GetStdHandle(STD_OUTPUT_HANDLE) != nullptr &&
-        GetStdHandle(STD_OUTPUT_HANDLE) != INVALID_HANDLE_VALUE) {
-      WriteToHandle(STD_OUTPUT_HANDLE, info.str());
-    } else {
-      MessageBoxW(nullptr, win32::Widen(info.str()).c_str(), L"quorvels", MB_OK);
-    }
-    return *status;
-  }
-
   ErrorLines lines;
   std::ostream err(&lines);
+  std::ostringstream out;
+  int status = 1;
   try {
     win32::WinPlatform backend;
-    const std::unique_ptr<SettingsStore> store = MakeStore();
-    App app(backend.platform(), *store, argument_text);
-    const int status = RunApp(app, ProgramModes(), err);
-    if (status != 0) return Fail(lines, err);
-    err.flush();
-    return status;
+    status = RunProgram(
+        argument_text, backend.platform(), [] { return std::make_unique<win32::RegistryStore>(); },
+        out, err);
   } catch (const std::exception& e) {
     err << "quorvels: " << e.what() << std::endl;
-    return Fail(lines, err);
+    status = 1;
   }
+  // --help and --version: on the standard output where there is one, else in a box.
+  if (!out.str().empty()) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+      WriteToHandle(STD_OUTPUT_HANDLE, out.str());
+    } else {
+      MessageBoxW(nullptr, win32::Widen(out.str()).c_str(), L"quorvels", MB_OK);
+    }
+  }
+  if (status != 0) return Fail(lines, err);
+  err.flush();
+  return status;
 }

@@ -71,9 +71,10 @@ bool ControlMirror::TakesFocus() const {
 }
 
 void ControlMirror::Start(const wchar_t* window_class, DWORD style) {
-  window_ = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                            host_.Form(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(host_.NextId())),
-                            GetModuleHandleW(nullptr), nullptr);
+  window_ =
+      CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, host_.Form(),
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(host_.NextId())),
+                      GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) return;
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font()), FALSE);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -302,9 +303,7 @@ bool ListMirror::NativeKey(WPARAM key) const {
   return Dropped() || (key != VK_RETURN && key != VK_ESCAPE);
 }
 
-bool ListMirror::NativeChar(WPARAM ch) const {
-  return Dropped() || (ch != L'\r' && ch != 0x1B);
-}
+bool ListMirror::NativeChar(WPARAM ch) const { return Dropped() || (ch != L'\r' && ch != 0x1B); }
 
 void ListMirror::Show() {
   auto* list = static_cast<ComboBox*>(Model());

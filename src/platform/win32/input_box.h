@@ -10,7 +10,6 @@
 namespace quorvels::win32 {
 
 // The text entered, or nullopt for Cancel (also Esc and the close box).
-std::optional<std::string> RunInputBox(HWND owner, std::string_view prompt,
-                                       std::string_view title);
+std::optional<std::string> RunInputBox(HWND owner, std::string_view prompt, std::string_view title);
 
 }  // namespace quorvels::win32

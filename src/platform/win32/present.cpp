@@ -35,8 +35,7 @@ void PaintImage(HDC dc, const Image* image, const RECT& area) {
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const RECT pieces[] = {
       {wanted.left, wanted.top, wanted.right, covered.Empty() ? wanted.bottom : covered.top},
-      {wanted.left, covered.Empty() ? wanted.bottom : covered.bottom, wanted.right,
-       wanted.bottom},
+      {wanted.left, covered.Empty() ? wanted.bottom : covered.bottom, wanted.right, wanted.bottom},
       {wanted.left, covered.top, covered.left, covered.bottom},
       {covered.right, covered.top, wanted.right, covered.bottom},
   };

@@ -44,9 +44,7 @@ WindowHandle WinDesktop::FindWindow(std::string_view title) {
 
 void WinDesktop::BringWindowToTop(WindowHandle window) { ::BringWindowToTop(ToHwnd(window)); }
 
-void WinDesktop::SetForegroundWindow(WindowHandle window) {
-  ::SetForegroundWindow(ToHwnd(window));
-}
+void WinDesktop::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
 bool WinDesktop::IsWindow(WindowHandle window) {
   return window != 0 && ::IsWindow(ToHwnd(window)) != FALSE;

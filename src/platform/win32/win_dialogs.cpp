@@ -10,8 +10,8 @@ namespace quorvels::win32 {
 
 int32_t WinDialogs::MessageBox(std::string_view text, std::string_view title, int32_t style) {
   // The box's style numbers (buttons and icon) are the system's own.
-  const int answer = MessageBoxW(GetActiveWindow(), Widen(text).c_str(),
-                                 Widen(title).c_str(), static_cast<UINT>(style));
+  const int answer = MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(),
+                                 static_cast<UINT>(style));
   // A handler that failed in the box's own message loop fails here, in our frames.
   RethrowKeptError();
   return answer;

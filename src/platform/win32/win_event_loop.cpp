@@ -31,12 +31,9 @@ WinEventLoop::WinEventLoop(Clock& clock) : clock_(clock) {
   SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
 }
 
-WinEventLoop::~WinEventLoop() {
-  SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
-}
+WinEventLoop::~WinEventLoop() { SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0); }
 
-LRESULT CALLBACK WinEventLoop::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK WinEventLoop::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* loop = reinterpret_cast<WinEventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kRunTask && loop != nullptr) {
     loop->RunNextTask();

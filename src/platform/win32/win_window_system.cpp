@@ -342,7 +342,7 @@ LRESULT WinWindowSystem::Handle(HWND window, UINT message, WPARAM wparam, LPARAM
       Record* record = Find(window);
       if (record != nullptr && record->controls) {
         if (HBRUSH brush = record->controls->OnStaticColors(reinterpret_cast<HWND>(lparam),
-                                                             reinterpret_cast<HDC>(wparam))) {
+                                                            reinterpret_cast<HDC>(wparam))) {
           return reinterpret_cast<LRESULT>(brush);
         }
       }

@@ -44,8 +44,9 @@ int RunWindow(const wchar_t* title, int x, int y, int w, int h, const wchar_t* s
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = L"ProbeWindow";
   RegisterClassW(&wc);
-  Window = CreateWindowExW(0, L"ProbeWindow", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x, y, w, h,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+  Window =
+      CreateWindowExW(0, L"ProbeWindow", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                      x, y, w, h, nullptr, nullptr, wc.hInstance, nullptr);
   if (Window == nullptr) return 1;
   std::printf("%ld\n", static_cast<long>(reinterpret_cast<intptr_t>(Window)));
   std::fflush(stdout);

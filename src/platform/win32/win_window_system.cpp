@@ -5,6 +5,7 @@
 
 #include "platform/win32/handler_guard.h"
 #include "platform/win32/present.h"
+#include "platform/win32/resource_ids.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win_handles.h"
 
@@ -79,7 +80,7 @@ void RegisterWindowClass() {
   wc.lpfnWndProc = DefWindowProcW;  // replaced per window once its record exists
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ID_APP));
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);  // fails harmlessly when already registered
 }

@@ -157,22 +157,22 @@ changes_within() {
   return 1
 }
 
-# reg_value KEY NAME: the value's data as "wine reg query" shows it ("" when missing).
+# "wine reg query" prints a value as four blanks, its name, four blanks, its type, four
+# blanks and its data; names may hold blanks themselves.
+reg_lines() { wine reg query "$1" </dev/null 2>/dev/null | tr -d '\r' | grep -E '^    .+    REG_' || true; }
+
+# reg_value KEY NAME: the value's data ("" when missing).
 reg_value() {
-  wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" 'tolower($1) == tolower(name) { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+  reg_lines "$1" | awk -F '    ' -v name="$2" 'tolower($2) == tolower(name) { print $4 }'
 }
 
 # reg_type KEY NAME: the value's type (REG_SZ, REG_DWORD...), "" when missing.
 reg_type() {
-  wine reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" 'tolower($1) == tolower(name) { print $2 }'
+  reg_lines "$1" | awk -F '    ' -v name="$2" 'tolower($2) == tolower(name) { print $3 }'
 }
 
 # reg_names KEY: the names of the key's values, one a line, in the registry's order.
-reg_names() {
-  wine reg query "$1" </dev/null 2>/dev/null | tr -d '\r' | awk '/REG_/ { print $1 }'
-}
+reg_names() { reg_lines "$1" | awk -F '    ' '{ print $2 }'; }
 
 reg_set() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1; }
 reg_clear() { wine reg delete "$1" /f </dev/null >/dev/null 2>&1 || true; }

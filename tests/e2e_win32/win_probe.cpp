@@ -10,6 +10,9 @@
 //   win_probe set-text TEXT                  puts text on the clipboard (emptying it first)
 //   win_probe formats                        has-bitmap=0|1 has-text=0|1
 //   win_probe spi                            active=0|1 running=0|1
+//   win_probe find TITLE                     the number of the top-level window with the title
+//   win_probe lists HWND                     the entries of each drop-down list in the window:
+//                                            "list N: entry|entry|..." (N counts from 0)
 #include <windows.h>
 
 #include <cstdio>
@@ -135,6 +138,38 @@ int SetText(const wchar_t* text) {
   return 0;
 }
 
+struct ListSearch {
+  std::vector<HWND> lists;
+};
+
+BOOL CALLBACK CollectList(HWND child, LPARAM param) {
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  if (_wcsicmp(name, L"ComboBox") == 0)
+    reinterpret_cast<ListSearch*>(param)->lists.push_back(child);
+  return TRUE;
+}
+
+int Lists(HWND window) {
+  if (!IsWindow(window)) return 1;
+  ListSearch search;
+  EnumChildWindows(window, CollectList, reinterpret_cast<LPARAM>(&search));
+  for (size_t i = 0; i < search.lists.size(); ++i) {
+    const HWND list = search.lists[i];
+    std::printf("list %u:", static_cast<unsigned>(i));
+    const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int j = 0; j < count; ++j) {
+      wchar_t text[512] = {};
+      SendMessageW(list, CB_GETLBTEXT, j, reinterpret_cast<LPARAM>(text));
+      char utf8[1024] = {};
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
+      std::printf("%s%s", j == 0 ? " " : "|", utf8);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -148,6 +183,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"children" && argc == 3) return Children(HwndArg(argv[2]));
+  if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
+  if (command == L"find" && argc == 3) {
+    std::printf("%ld\n",
+                static_cast<long>(reinterpret_cast<intptr_t>(FindWindowW(nullptr, argv[2]))));
+    return 0;
+  }
   if (command == L"clipboard" && argc == 3) return Clipboard(argv[2]);
   if (command == L"set-text" && argc == 3) return SetText(argv[2]);
   if (command == L"formats") {
@@ -163,6 +204,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("active=%d running=%d\n", active ? 1 : 0, running ? 1 : 0);
     return 0;
   }
-  std::fprintf(stderr, "usage: win_probe window|enabled|children|clipboard|set-text|formats|spi\n");
+  std::fprintf(
+      stderr,
+      "usage: win_probe window|enabled|children|lists|find|clipboard|set-text|formats|spi\n");
   return 2;
 }

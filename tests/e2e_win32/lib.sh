@@ -182,6 +182,13 @@ reset_store() { reg_clear "$STORE_KEY"; }
 
 # close_error_box SECONDS: the program's error box ("quorvels") is there; it is answered.
 close_error_box() {
-  wait_until "$1" has_window quorvels || return 1
+  wait_until "$1" viewable quorvels || return 1
   xdotool key --window "$(window_by_title quorvels)" Return
+}
+
+# viewable TITLE: a window with that title is on the screen.
+viewable() {
+  local id
+  id=$(window_by_title "$1")
+  [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"
 }

@@ -1,7 +1,6 @@
 #include "platform/win32/control_mirror.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "base/numbers.h"
 #include "platform/win32/form_controls.h"
@@ -22,6 +21,13 @@ bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
+wchar_t UpperCase(wchar_t letter) {
+  // The system's own case mapping, which knows the letters beyond ASCII.
+  wchar_t buffer[1] = {letter};
+  CharUpperBuffW(buffer, 1);
+  return buffer[0];
+}
+
 wchar_t AccessKeyOf(const std::string& caption) {
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != '&') continue;
@@ -34,7 +40,7 @@ wchar_t AccessKeyOf(const std::string& caption) {
     const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     try {
       const std::wstring letter = Widen(caption.substr(i + 1, length));
-      return letter.empty() ? 0 : static_cast<wchar_t>(std::towupper(letter.front()));
+      return letter.empty() ? 0 : UpperCase(letter.front());
     } catch (const NotUtf8Error&) {
       return 0;
     }

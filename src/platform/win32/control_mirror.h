@@ -137,6 +137,9 @@ class ButtonMirror final : public ControlMirror {
   bool NativeChar(WPARAM ch) const override { return ch == L' '; }
 };
 
+// A letter in upper case, as the system maps it.
+wchar_t UpperCase(wchar_t letter);
+
 // The letter after "&" in a caption ("&&" is a plain ampersand), upper-cased; 0 for none.
 wchar_t AccessKeyOf(const std::string& caption);
 

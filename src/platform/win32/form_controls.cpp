@@ -1,7 +1,6 @@
 #include "platform/win32/form_controls.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "platform/win32/handler_guard.h"
 #include "platform/win32/win_handles.h"
@@ -88,7 +87,7 @@ HBRUSH FormControls::OnStaticColors(HWND child, HDC dc) {
 
 bool FormControls::OnAccessKey(WPARAM key) {
   if (Form() == nullptr) return false;
-  const auto wanted = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(key)));
+  const wchar_t wanted = UpperCase(static_cast<wchar_t>(key));
   for (const auto& mirror : mirrors_) {
     if (mirror->Model() == nullptr || mirror->AccessKey() != wanted) continue;
     if (mirror->kind() == ControlMirror::Kind::kButton) {

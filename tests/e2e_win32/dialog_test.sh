@@ -2,6 +2,8 @@
 # /c under Wine: the dialog opens over a "Display Properties" window and keeps it disabled
 # until it closes; Esc (Cancel) writes nothing; an access key, a typed digit and Enter (OK)
 # write the eleven values; a scheme saved through the input box is listed on the next start.
+# Tab moves the focus along the buttons and Space presses one; Test runs the saver inside the
+# dialog, which goes on after it; the close command writes nothing either.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 reset_store
@@ -81,3 +83,36 @@ grep -q "My Own" <<<"$lists" || fail "the saved scheme is not listed: $lists"
 xdotool key Escape
 wait_exit "$DIALOG_PID" 10 || fail "Esc did not close the reopened dialog"
 note "the saved scheme is listed on the next start"
+
+# --- Test runs the saver over the dialog; the dialog goes on after it ---
+reset_store
+open_dialog test
+xdotool key alt+t
+wait_until 10 has_window "quorvels Screen Saver" || fail "Test showed no saver"
+sleep 1
+[[ $(probe spi) == "active=0 running=0" ]] || fail "during the test run: $(probe spi)"
+xdotool key a
+wait_until 10 bash -c "! xdotool search --name '^quorvels Screen Saver\$'" || fail "the test saver stayed"
+running "$DIALOG_PID" || fail "the dialog ended with its test run"
+[[ $(probe spi) == "active=1 running=0" ]] || fail "after the test run: $(probe spi)"
+[[ $(probe enabled "$display") == 0 ]] || fail "Display Properties enabled by the test run"
+note "Test runs the saver inside the dialog, which stays open"
+
+# --- Tab from OK to Cancel, Space presses it: nothing written ---
+sleep 0.5
+xdotool key Tab
+sleep 0.2
+xdotool key space
+wait_exit "$DIALOG_PID" 10 || fail "Tab and Space did not press Cancel"
+((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after Cancel"
+[[ -z $(reg_names "$STORE_KEY") ]] || fail "Cancel wrote: $(reg_names "$STORE_KEY" | tr '\n' ' ')"
+note "Tab moves the focus from OK to Cancel, Space presses it, and nothing is written"
+
+# --- the window's close command writes nothing and enables Display Properties ---
+open_dialog close
+probe close "Quorvels Configure"
+wait_exit "$DIALOG_PID" 10 || fail "the close command did not close the dialog"
+((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after the close command"
+[[ -z $(reg_names "$STORE_KEY") ]] || fail "the close command wrote: $(reg_names "$STORE_KEY" | tr '\n' ' ')"
+[[ $(probe enabled "$display") == 1 ]] || fail "Display Properties stays disabled after the close command"
+note "the close command closes the dialog without writing"

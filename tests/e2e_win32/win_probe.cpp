@@ -11,6 +11,8 @@
 //   win_probe formats                        has-bitmap=0|1 has-text=0|1
 //   win_probe spi                            active=0|1 running=0|1
 //   win_probe find TITLE                     the number of the top-level window with the title
+//   win_probe close TITLE                    asks the top-level window with the title to close
+//                                            (WM_CLOSE, as the system's close command does)
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 #include <windows.h>
@@ -183,6 +185,9 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"children" && argc == 3) return Children(HwndArg(argv[2]));
+  if (command == L"close" && argc == 3) {
+    return PostMessageW(FindWindowW(nullptr, argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+  }
   if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
@@ -206,6 +211,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::fprintf(
       stderr,
-      "usage: win_probe window|enabled|children|lists|find|clipboard|set-text|formats|spi\n");
+      "usage: win_probe window|enabled|children|lists|find|close|clipboard|set-text|formats|spi\n");
   return 2;
 }

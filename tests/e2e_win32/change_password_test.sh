@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # /a N under Wine: with the system's "mpr" and its change routine, the call is made and the
-# mode ends with status 0; without the library, or with one that lacks PwdChangePasswordA, the
-# password cannot be changed: an error box, one line on stderr and status 1, as the README says.
+# mode ends with status 0; without the library the password cannot be changed: an error box,
+# one line on stderr and status 1, as the README says. (A library without the routine is the
+# same answer of the routine's binding, which the Windows unit tests cover.)
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
 reset_store
@@ -15,7 +16,7 @@ note "/a calls the system's change routine and ends with status 0"
 
 expect_refusal() {
   local name=$1
-  close_error_box 20 || fail "no error box ($name)"
+  close_error_box 30 || fail "no error box ($name)"
   wait_exit "$BG_PID" 10 || fail "/a kept running after its error box ($name)"
   ((EXIT_STATUS == 1)) || fail "/a: status $EXIT_STATUS ($name)"
   grep -q "^quorvels: /a: the password provider (PwdChangePasswordA) is missing; the password was not changed" \
@@ -25,12 +26,3 @@ expect_refusal() {
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mpr=" start_bg no_library wine "$SCR" /a "$WINDOW_NUMBER"
 expect_refusal no_library
 note "without mpr, /a says the password was not changed and ends with status 1"
-
-# A library by that name without the routine: the stand-in password provider, copied beside
-# a copy of the program, and taken instead of Wine's own.
-mkdir "$E2E_WORK/folder"
-cp "$SCR" "$E2E_WORK/folder/Quorvels.scr"
-cp "$PASSWORD_STUB" "$E2E_WORK/folder/mpr.dll"
-WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mpr=n" start_bg no_routine wine "$E2E_WORK/folder/Quorvels.scr" /a "$WINDOW_NUMBER"
-expect_refusal no_routine
-note "with an mpr that lacks PwdChangePasswordA, /a says so and ends with status 1"

@@ -183,7 +183,14 @@ reset_store() { reg_clear "$STORE_KEY"; }
 # close_error_box SECONDS: the program's error box ("quorvels") is there; it is answered.
 close_error_box() {
   wait_until "$1" viewable quorvels || return 1
-  xdotool key --window "$(window_by_title quorvels)" Return
+  # Return, again should the box not have taken it yet (it may still be settling on a busy
+  # machine), until it has gone.
+  local end=$((SECONDS + 10))
+  while ((SECONDS <= end)) && has_window quorvels; do
+    xdotool key --window "$(window_by_title quorvels)" Return 2>/dev/null || true
+    sleep 0.5
+  done
+  ! has_window quorvels
 }
 
 # viewable TITLE: a window with that title is on the screen.

@@ -45,7 +45,7 @@ note "a window that does not exist ends /p with one line and status 0"
 
 # --- a window number that is no number: an error, shown in a box as well ---
 start_bg bad wine "$SCR" /p abc
-close_error_box 20 || fail "no error box for /p abc"
+close_error_box 30 || fail "no error box for /p abc"
 wait_exit "$BG_PID" 10 || fail "/p abc kept running after its error box"
 ((EXIT_STATUS == 1)) || fail "/p abc: status $EXIT_STATUS"
 [[ $(grep -c . "$E2E_WORK/bad.err") == 1 ]] && grep -q '^quorvels: /p: ' "$E2E_WORK/bad.err" ||

@@ -15,6 +15,9 @@ PACKAGES=(
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # code style checks
   clang-format clang-tidy
+  # Windows program: the MinGW-w64 cross compilers, GoogleTest's sources to build for them, and
+  # Wine to run the Windows tests (its 32-bit part needs the i386 architecture)
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64
 )
 
 missing=()
@@ -31,5 +34,8 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"

@@ -1,6 +1,8 @@
 // The registry store against the real registry (Wine's under test), in a private key that is
 // deleted afterwards. What it writes is read back with the plain Win32 calls, as any other
 // program (or a person with a registry editor) sees it.
+#include "platform/win32/registry_store.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/win32/registry.h"
-#include "platform/win32/registry_store.h"
 
 namespace quorvels::win32 {
 namespace {
@@ -24,8 +25,8 @@ constexpr const char* kSection = "quorvels";
 class RegistryStoreTest : public ::testing::Test {
  protected:
   RegistryStoreTest()
-      : narrow_base_("Software\\QuorvelsTest\\" + std::to_string(::GetCurrentProcessId()) +
-                     "-" + std::to_string(++serial_)),
+      : narrow_base_("Software\\QuorvelsTest\\" + std::to_string(::GetCurrentProcessId()) + "-" +
+                     std::to_string(++serial_)),
         base_(narrow_base_.begin(), narrow_base_.end()),
         store_(narrow_base_) {}
   ~RegistryStoreTest() override {
@@ -74,8 +75,7 @@ class RegistryStoreTest : public ::testing::Test {
     HKEY key = OpenRaw();
     if (!key) return v;
     DWORD size = 0;
-    if (::RegQueryValueExW(key, name.c_str(), nullptr, &v.type, nullptr, &size) ==
-        ERROR_SUCCESS) {
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
       v.data.resize(size);
       ::RegQueryValueExW(key, name.c_str(), nullptr, &v.type, v.data.data(), &size);
     }
@@ -372,8 +372,7 @@ TEST_F(RegistryStoreTest, ARegistryFailureNamesTheKeyAndTheReason) {
   // Under a volatile key the store cannot create its lasting section key.
   HKEY volatile_key = nullptr;
   ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base_ + L"\\Morwick").c_str(), 0, nullptr,
-                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatile_key,
-                              nullptr),
+                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatile_key, nullptr),
             ERROR_SUCCESS);
   ::RegCloseKey(volatile_key);
   try {

@@ -99,12 +99,14 @@ class ResourceModule {
   HMODULE module_;
 };
 
-// A console program's standard output, run to its end.
+// A console program's standard output, run to its end. The output is read once the program
+// has ended: a process the system starts on its behalf (Wine's desktop process, say) may
+// inherit the pipe and keep it open long after.
 std::string RunAndCapture(const wchar_t* path) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE read = nullptr;
   HANDLE write = nullptr;
-  if (!::CreatePipe(&read, &write, &inherit, 0)) return "<no pipe>";
+  if (!::CreatePipe(&read, &write, &inherit, 1 << 16)) return "<no pipe>";
   ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -117,20 +119,20 @@ std::string RunAndCapture(const wchar_t* path) {
   const BOOL started = ::CreateProcessW(path, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
   ::CloseHandle(write);
-  std::string out;
+  std::string out = "<not started>";
   if (started) {
+    out = ::WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 ? "" : "<still running>";
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
     char buffer[4096];
+    DWORD available = 0;
     DWORD got = 0;
-    while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    while (::PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+           ::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
       for (DWORD i = 0; i < got; ++i) {
         if (buffer[i] != '\r') out += buffer[i];  // the C runtime's text mode adds CRs
       }
     }
-    ::WaitForSingleObject(process.hProcess, 30000);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
-  } else {
-    out = "<not started>";
   }
   ::CloseHandle(read);
   return out;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Wine prefix the Windows tests share: "start" makes it afresh and keeps its server running
-# for the run; "stop" ends the server. WINEPREFIX (and WINEARCH) come from the environment.
+# The Wine prefix the Windows tests share: "start" makes it afresh, "stop" ends its server and
+# the prefix's background processes. WINEPREFIX (and WINEARCH) come from the environment.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 export WINEPREFIX
@@ -15,10 +15,6 @@ case "${1:-}" in
       cat "$log" >&2
       exit 1
     fi
-    # A server that outlives each test saves every later program its start; it ends 60 s after
-    # the last client, should the stop step never run.
-    wineserver -w
-    wineserver -p60 </dev/null >>"$log" 2>&1
     ;;
   stop)
     wineserver -k 2>/dev/null || true

@@ -25,9 +25,10 @@ std::string KeyName(HKEY root, std::wstring_view path) {
 
 // The registry measures data in bytes.
 DWORD ByteCount(std::size_t characters) {
-  const std::size_t bytes = characters * sizeof(wchar_t);
-  if (characters > MAXDWORD / sizeof(wchar_t)) throw RegistryError("text too long for the registry");
-  return static_cast<DWORD>(bytes);
+  if (characters > MAXDWORD / sizeof(wchar_t)) {
+    throw RegistryError("text too long for the registry");
+  }
+  return static_cast<DWORD>(characters * sizeof(wchar_t));
 }
 
 }  // namespace

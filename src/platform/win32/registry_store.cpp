@@ -113,7 +113,7 @@ void RegistryStore::RemoveSetting(std::string_view application, std::string_view
 }
 
 std::unique_ptr<ValueEnumeration> RegistryStore::OpenForEnumeration(std::string_view application,
-                                                                     std::string_view section) {
+                                                                    std::string_view section) {
   const std::wstring path = KeyPath(application, section);
   return AsStoreError([&]() -> std::unique_ptr<ValueEnumeration> {
     const auto key = RegistryKey::Open(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);

@@ -147,8 +147,9 @@ struct ListSearch {
 BOOL CALLBACK CollectList(HWND child, LPARAM param) {
   wchar_t name[64] = {};
   GetClassNameW(child, name, 64);
-  if (_wcsicmp(name, L"ComboBox") == 0)
+  if (_wcsicmp(name, L"ComboBox") == 0) {
     reinterpret_cast<ListSearch*>(param)->lists.push_back(child);
+  }
   return TRUE;
 }
 

@@ -23,6 +23,7 @@ namespace quorvels::win32 {
 // Window handles are 32-bit numbers on the command line and in the models; the system keeps
 // only their low 32 bits significant, also in 64-bit processes, and widens them with the sign.
 inline HWND ToHwnd(WindowHandle handle) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number to the system
   return reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
 }
 inline WindowHandle ToHandle(HWND window) {

@@ -2,7 +2,8 @@
 # /c under Wine: the dialog opens over a "Display Properties" window and keeps it disabled
 # until it closes; Esc (Cancel) writes nothing; an access key, a typed digit and Enter (OK)
 # write the eleven values; a scheme saved through the input box is listed on the next start.
-# Tab moves the focus along the buttons and Space presses one; Test runs the saver inside the
+# Another instance's /c and /s start nothing while it is open. Tab moves the focus along the
+# buttons and Space presses one; Test runs the saver inside the
 # dialog, which goes on after it; the close command writes nothing either.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
@@ -32,6 +33,17 @@ w=$(awk '/Width:/ {print $2}' <<<"$info")
 note "the dialog sits centred over Display Properties (x $x, y $y)"
 [[ $(probe enabled "$display") == 0 ]] || fail "Display Properties is not disabled while the dialog is open"
 note "Display Properties is disabled while the dialog is open"
+
+# Another instance finds the open dialog by its title: /c and /s start nothing.
+for switch in /c /s; do
+  start_bg "second${switch#/}" wine "$SCR" "$switch"
+  wait_exit "$BG_PID" 20 || fail "a second $switch kept running beside the dialog"
+  ((EXIT_STATUS == 0)) || fail "a second $switch: status $EXIT_STATUS: $(cat "$E2E_WORK/second${switch#/}.err")"
+done
+[[ $(xdotool search --name "^Quorvels Configure\$" | wc -l) == 1 ]] || fail "a second dialog opened"
+has_window "quorvels Screen Saver" && fail "/s started a saver beside the dialog"
+running "$DIALOG_PID" || fail "the dialog ended when another instance looked for it"
+note "/c and /s of another instance start nothing while the dialog is open"
 
 xdotool key Escape
 wait_exit "$DIALOG_PID" 10 || fail "Esc did not close the dialog"

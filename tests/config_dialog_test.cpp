@@ -193,11 +193,12 @@ TEST_F(ConfigDialogTest, OKWritesExactlyTheElevenValuesInOrderThenUnloads) {
   cfg->SchemeList.Choose(3);  // "Small" sets the bound bars
   store.ClearLog();
   cfg->OKBtn.Click();
-  EXPECT_EQ(store.Log(),
-            (std::vector<std::string>{
-                "write Speed=7", "write Wiggliness=4", "write Smoothness=20", "write MinSize=4",
-                "write MaxSize=10", "write MinGrain=18", "write MaxGrain=23", "write MinContrast=1",
-                "write MaxContrast=3", "write ClearFreq=5", "write Scheme=Small"}));
+  // One batch: the eleven values land together or not at all.
+  EXPECT_EQ(store.Log(), (std::vector<std::string>{
+                             "apply 11", "write Speed=7", "write Wiggliness=4",
+                             "write Smoothness=20", "write MinSize=4", "write MaxSize=10",
+                             "write MinGrain=18", "write MaxGrain=23", "write MinContrast=1",
+                             "write MaxContrast=3", "write ClearFreq=5", "write Scheme=Small"}));
   EXPECT_FALSE(cfg->IsLoaded());
   EXPECT_EQ(app.forms.Count(), 0u);
   EXPECT_FALSE(sim.desktop.IsWindow(cfg->PreviewPic.hwnd()));

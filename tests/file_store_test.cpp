@@ -1,11 +1,13 @@
 #include "store/file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "store/store_root.h"
 #include "store/store_text.h"
 #include "temp_folder.h"
@@ -23,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing::FileSizeLimit;
 
 constexpr const char* kApp = "Morwick";
 constexpr const char* kSection = "quorvels";
@@ -44,6 +48,16 @@ std::vector<std::string> Lines(const std::string& bytes) {
   std::istringstream in(bytes);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// Names of temporary files of a write left in the folder.
+std::vector<std::string> Temporaries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp.") != std::string::npos) names.push_back(name);
+  }
+  return names;
 }
 
 class FileStoreTest : public ::testing::Test {
@@ -81,7 +95,12 @@ TEST_F(FileStoreTest, ReadingAMissingStoreCreatesNothing) {
   EXPECT_EQ(Read("Speed"), "<missing>");
   EXPECT_EQ(store_.OpenForEnumeration(kApp, kSection), nullptr);
   store_.RemoveSetting(kApp, kSection, "Speed");
+  store_.ApplyChanges(kApp, kSection, {});
   EXPECT_FALSE(fs::exists(file_.parent_path()));
+  // A batch that writes a value and removes it again stores nothing either.
+  store_.ApplyChanges(kApp, kSection,
+                      std::vector<SettingChange>{{"Speed", "5"}, {"speed", std::nullopt}});
+  EXPECT_FALSE(fs::exists(file_));
 }
 
 TEST_F(FileStoreTest, FirstWriteCreatesFoldersAndAReadableFile) {
@@ -214,29 +233,6 @@ TEST_F(FileStoreTest, NoPermission) {
   EXPECT_EQ(Read("Speed"), "7");
 }
 
-// Lowers the file size limit for the test's duration; writing past it fails with EFBIG, as a
-// full disk fails with ENOSPC, and that holds for root too.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_signal_)(int) = nullptr;
-};
-
 TEST_F(FileStoreTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   Write("Speed", "7");
   const std::string before = Slurp(file_);
@@ -251,6 +247,31 @@ TEST_F(FileStoreTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
   }
+}
+
+// A batch is one rewrite: when the file cannot take it all, none of it is written.
+TEST_F(FileStoreTest, AFailedBatchLeavesTheFileByteForByte) {
+  Spit(file_, "Speed=7\n# kept by hand\n\x01 damaged \\x\nScheme=Sampler");
+  const std::string before = Slurp(file_);
+  std::vector<SettingChange> changes;
+  changes.reserve(11);
+  for (int i = 0; i < 10; ++i) changes.push_back({"Scheme" + std::to_string(i), "01203206070910"});
+  changes.push_back({"Speed", std::nullopt});
+  std::string message;
+  {
+    // Room for one more line, not for ten.
+    FileSizeLimit limit(before.size() + 40);
+    message = ErrorOf([&] { store_.ApplyChanges(kApp, kSection, changes); });
+  }
+  EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+  EXPECT_EQ(Slurp(file_), before);
+  EXPECT_EQ(Temporaries(file_.parent_path()), std::vector<std::string>{});
+
+  // Without the limit the same batch lands whole, in order, and keeps the other lines.
+  store_.ApplyChanges(kApp, kSection, changes);
+  std::string expected = "# kept by hand\n\x01 damaged \\x\nScheme=Sampler\n";
+  for (int i = 0; i < 10; ++i) expected += "Scheme" + std::to_string(i) + "=01203206070910\n";
+  EXPECT_EQ(Slurp(file_), expected);
 }
 
 TEST_F(FileStoreTest, TooLongAValueIsRefused) {
@@ -358,6 +379,131 @@ TEST_F(FileStoreTest, AKilledWriterLeavesAWholeFile) {
   for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
   }
+}
+
+// A process that takes the store's lock and keeps it for a while, as a hung program would.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& lock_path, int release_after_ms) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &locked, 1);
+      ::usleep(static_cast<useconds_t>(release_after_ms) * 1000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char locked = 'n';
+    if (pid_ > 0 && ::read(ready[0], &locked, 1) != 1) locked = 'n';
+    ::close(ready[0]);
+    holding_ = locked == 'y';
+  }
+  ~LockHolder() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+// A hung process holding the lock costs a bounded wait, then one error line naming the lock
+// file; nothing is written. (It lets go after 5 s, so that a writer without a time limit
+// fails this test rather than hanging it.)
+TEST_F(FileStoreTest, ALockHeldByAHungProcessGivesUpAfterTheWait) {
+  Write("Speed", "7");
+  const std::string before = Slurp(file_);
+  const fs::path lock = file_.string() + ".lock";
+  constexpr std::chrono::milliseconds kWait{300};
+  FileStore impatient(folder_.path(), kWait);
+  {
+    LockHolder holder(lock, 5000);
+    ASSERT_TRUE(holder.holding());
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message =
+        ErrorOf([&] { impatient.WriteSetting(kApp, kSection, "Speed", "8"); });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(message, lock.string() +
+                           ": another process holds the lock (waited 300 ms); nothing was written");
+    EXPECT_GE(waited, kWait);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(Slurp(file_), before);
+  }
+  // Once the holder is gone, writing works again.
+  impatient.WriteSetting(kApp, kSection, "Speed", "8");
+  EXPECT_EQ(Read("Speed"), "8");
+}
+
+TEST_F(FileStoreTest, ALockReleasedWithinTheWaitIsTaken) {
+  Write("Speed", "7");
+  LockHolder holder(file_.string() + ".lock", 200);
+  ASSERT_TRUE(holder.holding());
+  Write("Speed", "8");  // waits for the holder with the default wait
+  EXPECT_EQ(Read("Speed"), "8");
+}
+
+// A store file that is a link is written through it: the link stays, the final target gets the
+// value, and no temporary file is left on either side.
+TEST_F(FileStoreTest, ALinkedStoreFileStaysALink) {
+  const fs::path dotfiles = folder_.path() / "dotfiles";
+  const fs::path links = folder_.path() / "links";
+  const fs::path target = dotfiles / "quorvels.ini";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<fs::path, fs::path>> links;  // link, what it names
+    bool target_exists;
+  } cases[] = {
+      {"to a file in another folder", {{file_, target}}, true},
+      {"a chain of two links",
+       {{file_, links / "middle.ini"}, {links / "middle.ini", target}},
+       true},
+      {"relative", {{file_, "../dotfiles/quorvels.ini"}}, true},
+      {"dangling: the target is created", {{file_, target}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& folder : {file_.parent_path(), dotfiles, links}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+    }
+    if (c.target_exists) Spit(target, "# mine\nSpeed=3\n");
+    for (const auto& [link, names] : c.links) fs::create_symlink(names, link);
+
+    Write("Speed", "8");
+    Write("Scheme", "Sampler");
+    for (const auto& [link, names] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << link;
+      EXPECT_EQ(fs::read_symlink(link), names) << link;
+    }
+    EXPECT_EQ(Slurp(target), (c.target_exists ? "# mine\n" : StoreText::Fresh().Serialise()) +
+                                 "Speed=8\nScheme=Sampler\n");
+    EXPECT_EQ(Read("Speed"), "8");
+    EXPECT_TRUE(fs::exists(target.string() + ".lock"));  // the lock goes with the file
+    for (const fs::path& folder : {file_.parent_path(), dotfiles, links}) {
+      EXPECT_EQ(Temporaries(folder), std::vector<std::string>{}) << folder;
+    }
+  }
+}
+
+TEST_F(FileStoreTest, ALinkLoopIsAnErrorAndChangesNothing) {
+  fs::create_directories(file_.parent_path());
+  const fs::path other = file_.parent_path() / "other.ini";
+  fs::create_symlink(other, file_);
+  fs::create_symlink(file_, other);
+  const std::string message = ErrorOf([&] { Write("Speed", "8"); });
+  EXPECT_NE(message.find("Too many levels of symbolic links"), std::string::npos) << message;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file_)));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(other)));
 }
 
 // Sets or clears an environment variable for one scope.

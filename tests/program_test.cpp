@@ -117,29 +117,36 @@ TEST_F(RunAppTest, AStoreThatCannotBeReadStopsTheProgram) {
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
-// A store write that fails in a dialog button runs nested in the preview's renderer; it must
-// still stop the program with its one line, not just end the preview and leave the dialog up.
-TEST_F(RunAppTest, AStoreWriteFailingInsideThePreviewStopsTheProgram) {
-  class FullStore : public MemoryStore {
-   public:
-    void WriteSetting(std::string_view, std::string_view, std::string_view,
-                      std::string_view) override {
-      throw StoreError("quorvels.ini: cannot write: No space left on device");
-    }
-  } store;
-  App app(sim_.platform, store, "/c");
+// A store write that fails in a dialog button runs nested in the preview's renderer; the
+// button shows it in an error box and the program goes on, so the user can retry or cancel.
+TEST_F(RunAppTest, AStoreWriteFailingInsideThePreviewIsShownAndARetryCloses) {
+  App app(sim_.platform, store_, "/c");
   sim_.events.SetTimeLimitAfter(60000);
   const int32_t t = sim_.clock.TickCount();
   bool preview_running = false;
+  bool open_after_failure = false;
+  auto dialog = [&] { return app.forms.Find<quorvelsCfg>(); };
   sim_.events.At(t + 500, [&] {
-    auto dialog = app.forms.Find<quorvelsCfg>();
-    preview_running = !sim_.desktop.Window(dialog->PreviewPic.hwnd())->presents.empty();
-    dialog->OKBtn.Click();
+    preview_running = !sim_.desktop.Window(dialog()->PreviewPic.hwnd())->presents.empty();
+    store_.FailWrites("quorvels.ini: cannot write: No space left on device");
+    dialog()->OKBtn.Click();
+  });
+  sim_.events.At(t + 600, [&] {
+    open_after_failure = dialog() != nullptr && dialog()->IsLoaded();
+    store_.FailWrites(std::nullopt);
+    dialog()->OKBtn.Click();
   });
   const int status = RunApp(app, ProgramModes(), err_);
   EXPECT_TRUE(preview_running);
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(err_.str(), "quorvels: quorvels.ini: cannot write: No space left on device\n");
+  EXPECT_TRUE(open_after_failure);
+  ASSERT_EQ(sim_.desktop.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim_.desktop.MessageBoxes()[0].text,
+            "quorvels.ini: cannot write: No space left on device");
+  EXPECT_EQ(sim_.desktop.MessageBoxes()[0].style, kMsgBoxErrorOk);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(store_.ReadSetting(kStoreApplication, kStoreSection, "Scheme", "(missing)"), "Sampler");
+  EXPECT_EQ(app.forms.Count(), 0u);
   EXPECT_FALSE(sim_.events.TimeLimitHit());
 }
 

@@ -3,11 +3,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/file_store.h"
 #include "store/memory_store.h"
+#include "store/store_text.h"
 #include "temp_folder.h"
 
 namespace quorvels {
@@ -55,9 +58,10 @@ class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
   }
 
   // Every enumerated value as "name=data/byte_count", in enumeration order.
-  std::vector<std::string> Enumerated() {
+  std::vector<std::string> Enumerated() { return EnumeratedOf(store()); }
+  static std::vector<std::string> EnumeratedOf(SettingsStore& store) {
     std::vector<std::string> out;
-    auto values = store().OpenForEnumeration(kApp, kSection);
+    auto values = store.OpenForEnumeration(kApp, kSection);
     if (!values) return out;
     for (int j = 0; j < values->Count(); ++j) {
       EnumeratedValue v;
@@ -216,6 +220,66 @@ TEST_P(SettingsStoreTest, SectionsAreSeparate) {
   EXPECT_EQ(store().ReadSetting(kApp, "other", "Speed", ""), "2");
   EXPECT_EQ(store().ReadSetting("Elsewhere", kSection, "Speed", ""), "3");
   EXPECT_EQ(Enumerated(), (std::vector<std::string>{"Speed=7/2"}));
+}
+
+// A batch gives exactly what the single calls give, one after another: the same values in the
+// same order.
+TEST_P(SettingsStoreTest, ABatchGivesWhatTheSingleCallsGive) {
+  struct Case {
+    const char* what;
+    std::vector<SettingChange> changes;
+  };
+  const Case cases[] = {
+      {"overwrites keep their places, new names go last",
+       {{"bravo", "two"}, {"Delta", "4"}, {"ALPHA", "one"}}},
+      {"a later change of a name wins",
+       {{"Echo", "5"}, {"echo", "five"}, {"Bravo", std::nullopt}, {"BRAVO", "back"}}},
+      {"written and removed again", {{"Foxtrot", "6"}, {"foxtrot", std::nullopt}}},
+      {"removing what is missing", {{"Golf", std::nullopt}, {"Alpha", std::nullopt}}},
+      {"everything removed",
+       {{"Alpha", std::nullopt}, {"Bravo", std::nullopt}, {"charlie", std::nullopt}}},
+      {"an unchanged text", {{"Alpha", "1"}}},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreUnderTest batched = GetParam().make();
+    StoreUnderTest single = GetParam().make();
+    const std::pair<const char*, const char*> stored[] = {
+        {"Alpha", "1"}, {"Bravo", "2"}, {"Charlie", "3"}};
+    for (SettingsStore* s : {batched.store.get(), single.store.get()}) {
+      for (const auto& [name, text] : stored) s->WriteSetting(kApp, kSection, name, text);
+    }
+    batched.store->ApplyChanges(kApp, kSection, c.changes);
+    for (const SettingChange& change : c.changes) {
+      if (change.text) {
+        single.store->WriteSetting(kApp, kSection, change.name, *change.text);
+      } else {
+        single.store->RemoveSetting(kApp, kSection, change.name);
+      }
+    }
+    EXPECT_EQ(EnumeratedOf(*batched.store), EnumeratedOf(*single.store));
+  }
+}
+
+// One change the store refuses refuses the batch: nothing of it is written.
+TEST_P(SettingsStoreTest, ARefusedChangeRefusesTheWholeBatch) {
+  Write("Alpha", "1");
+  Write("Bravo", "2");
+  const std::vector<std::string> before = Enumerated();
+  const std::vector<SettingChange> changes = {{"Alpha", "changed"},
+                                              {"Charlie", "new"},
+                                              {"Bravo", std::nullopt},
+                                              {"Delta", std::string(kMaxStoreLineBytes, 'd')},
+                                              {"Echo", "after"}};
+  EXPECT_THROW(store().ApplyChanges(kApp, kSection, changes), StoreError);
+  EXPECT_EQ(Enumerated(), before);
+}
+
+TEST_P(SettingsStoreTest, ABatchOfRemovalsCreatesNoStore) {
+  store().ApplyChanges(kApp, kSection, std::vector<SettingChange>{{"Speed", std::nullopt}});
+  store().ApplyChanges(kApp, kSection, {});
+  EXPECT_EQ(store().OpenForEnumeration(kApp, kSection), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest, ::testing::ValuesIn(kKinds),

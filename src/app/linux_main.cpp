@@ -8,6 +8,7 @@
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/host_switches.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
 #include "startup/main_dispatch.h"
@@ -50,8 +51,13 @@ int RunOnDesktop(int argc, char** argv) {
 
   // Terminated: every window is closed as a close request would close it, so the saver
   // restores what it changed and the run ends normally.
-  qt::TerminationSignals terminate(
-      [&backend] { qt::RunGuarded([&backend] { backend.windows().CloseAll(); }); });
+  // An open message or input box is closed first: its own loop would wait for a click.
+  qt::TerminationSignals terminate([&backend] {
+    qt::RunGuarded([&backend] {
+      qt::CloseOpenBoxes();
+      backend.windows().CloseAll();
+    });
+  });
 
   int status = 1;
   try {

@@ -1,8 +1,11 @@
 #include "config/quorvels_cfg.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "base/numbers.h"
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
 #include "platform/ui/control_host.h"
@@ -10,7 +13,6 @@
 #include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "startup/load_settings.h"
-#include "base/numbers.h"
 
 namespace quorvels {
 namespace {
@@ -30,6 +32,9 @@ void Place(Control& control, const TwipRect& at) {
 
 constexpr std::array<const char*, 6> kClearFreqChoices{"Never",        "Rarely",     "Seldom",
                                                        "Occasionally", "Frequently", "Always"};
+
+// Titles name what went wrong, as the scheme buttons' own message boxes do.
+constexpr const char* kSettingsNotSavedTitle = "Settings not saved";
 
 constexpr const char* kCreditsText =
     "Quorvels Screensaver\r\nfor Velmo4 Theme\r\n\r\nWhile the screensaver is running, press "
@@ -261,18 +266,30 @@ void quorvelsCfg::OnKeyPress(int16_t ascii) { keyboard_.KeyPress(ascii); }
 
 void quorvelsCfg::OKBtnClick() {
   const auto keep_alive = shared_from_this();
-  SettingsStore& store = app_.store;
   static constexpr std::array<const char*, cfg_layout::kSettingCount> kBarNames{
       "Speed",    "Wiggliness", "Smoothness",  "MinSize",    "MaxSize",
       "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast"};
+  std::vector<SettingChange> changes;
   for (std::size_t i = 0; i < kBarNames.size(); ++i) {
-    store.WriteSetting(kStoreApplication, kStoreSection, kBarNames.at(i),
-                       std::to_string(SettingScrl.at(i).Value()));
+    changes.push_back({kBarNames.at(i), std::to_string(SettingScrl.at(i).Value())});
   }
-  store.WriteSetting(kStoreApplication, kStoreSection, "ClearFreq",
-                     std::to_string(ClearFreqList.ListIndex()));
-  store.WriteSetting(kStoreApplication, kStoreSection, "Scheme", SchemeList.Text());
-  Unload();
+  changes.push_back({"ClearFreq", std::to_string(ClearFreqList.ListIndex())});
+  changes.push_back({"Scheme", SchemeList.Text()});
+  // All eleven or none; when the store refuses, the dialog stays open for a retry or Cancel.
+  const bool stored = StoreOrExplain(kSettingsNotSavedTitle, [&] {
+    app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes);
+  });
+  if (stored) Unload();
+}
+
+bool quorvelsCfg::StoreOrExplain(const char* title, const std::function<void()>& write) {
+  try {
+    write();
+    return true;
+  } catch (const StoreError& error) {
+    platform().dialogs.MessageBox(error.what(), title, kMsgBoxErrorOk);
+    return false;
+  }
 }
 
 void quorvelsCfg::CancelBtnClick() {

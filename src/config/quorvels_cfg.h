@@ -4,6 +4,7 @@
 // shared settings at once; only OK and the scheme buttons write the store.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ class quorvelsCfg : public Form {
   void OKBtnClick();
   void CancelBtnClick();
   void TestBtnClick();
+  // Runs a write of the store; when the store refuses it, shows the reason (which names the
+  // file) in an error box with this title and gives false. The handlers write all or nothing,
+  // so the dialog can simply stay as it was.
+  bool StoreOrExplain(const char* title, const std::function<void()>& write);
 
   // Setting controls (setting_controls.cpp).
   void SettingScrlChange(int i);
@@ -73,7 +78,8 @@ class quorvelsCfg : public Form {
   void FillSchemeList();
   void SelectSchemeByName(const std::string& name);
   void SchemeListClick();
-  void WriteUnsavedDefaults();
+  // The listed defaults the store does not hold yet, as writes of one batch.
+  std::vector<SettingChange> UnsavedDefaults();
   void SaveSchemeBtnClick();
   void DeleteSchemeBtnClick();
   const std::string& SchemeCodeAt(int32_t index) const;

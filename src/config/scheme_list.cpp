@@ -1,12 +1,14 @@
 // The scheme catalog of quorvelsCfg: the list filled from the store (or the default schemes),
 // choosing a scheme, and the Save and Delete buttons with their messages.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "config/quorvels_cfg.h"
-#include "config/scheme_catalog.h"
 #include "base/numbers.h"
 #include "base/text_number.h"
+#include "config/quorvels_cfg.h"
+#include "config/scheme_catalog.h"
 #include "store/same_name.h"
 
 namespace quorvels {
@@ -20,6 +22,8 @@ constexpr const char* kMissing = "x";
 constexpr const char* kNamePrompt = "Please enter a name for this scheme";
 constexpr const char* kNameTitle = "New quorvel scheme";
 constexpr const char* kInvalidNameTitle = "Invalid Scheme Name";
+constexpr const char* kSchemeNotSavedTitle = "Scheme not saved";
+constexpr const char* kSchemeNotDeletedTitle = "Scheme not deleted";
 
 }  // namespace
 
@@ -89,16 +93,18 @@ void quorvelsCfg::SchemeListClick() {
 }
 
 // A listed default that the store does not hold yet is written under its name, so the store
-// keeps every listed scheme once it holds any.
-void quorvelsCfg::WriteUnsavedDefaults() {
+// keeps every listed scheme once it holds any. The writes go into the same batch as the
+// scheme's own change, so a failing store cannot keep only some of the defaults.
+std::vector<SettingChange> quorvelsCfg::UnsavedDefaults() {
   SettingsStore& store = app_.store;
+  std::vector<SettingChange> changes;
   for (int i = 0; i < SchemeList.ListCount(); ++i) {
     const std::string& name = SchemeList.List(i);
     if (store.ReadSetting(kStoreApplication, kStoreSection, name, kMissing) == kMissing) {
-      store.WriteSetting(kStoreApplication, kStoreSection, name,
-                         SchemeCodeAt(SchemeList.ItemData(i)));
+      changes.push_back({name, SchemeCodeAt(SchemeList.ItemData(i))});
     }
   }
+  return changes;
 }
 
 void quorvelsCfg::SaveSchemeBtnClick() {
@@ -143,10 +149,14 @@ void quorvelsCfg::SaveSchemeBtnClick() {
     bounds.at(b) = SettingScrl.at(b + kFirstBoundBar).Value();
   }
   const std::string code = SchemeCode(bounds);
+  const bool stored = StoreOrExplain(kSchemeNotSavedTitle, [&] {
+    std::vector<SettingChange> changes = UnsavedDefaults();
+    changes.push_back({name, code});
+    app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes);
+  });
+  if (!stored) return;  // the list and the table stay as they were
   SchemeData.push_back(code);
   const auto k = static_cast<int32_t>(SchemeData.size());
-  WriteUnsavedDefaults();
-  app_.store.WriteSetting(kStoreApplication, kStoreSection, name, code);
   SchemeList.AddItem(name);
   SchemeList.SetItemData(SchemeList.ListCount() - 1, k);
   SchemeList.SetListIndex(SchemeList.ListCount() - 1);
@@ -165,8 +175,12 @@ void quorvelsCfg::DeleteSchemeBtnClick() {
   const int32_t answer = platform().dialogs.MessageBox(
       text + "Do you really want to delete this scheme?", "Confirm Delete", kMsgBoxQuestionYesNo);
   if (answer != kMsgBoxAnswerYes) return;
-  WriteUnsavedDefaults();
-  app_.store.RemoveSetting(kStoreApplication, kStoreSection, SchemeList.List(selected));
+  const bool stored = StoreOrExplain(kSchemeNotDeletedTitle, [&] {
+    std::vector<SettingChange> changes = UnsavedDefaults();
+    changes.push_back({SchemeList.List(selected), std::nullopt});
+    app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes);
+  });
+  if (!stored) return;  // the entry stays listed and chosen
   // The code stays in SchemeData, unreachable, so indexes are never reused.
   SchemeList.RemoveItem(selected);
   DeleteSchemeBtn.SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "store/file_store.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,14 +29,34 @@ std::filesystem::path LockPath(const std::filesystem::path& path) {
   return std::filesystem::path(path.string() + ".lock");
 }
 
-// Locks, re-reads and, when the change alters anything, replaces the file.
-template <typename Change>
-void Update(const std::filesystem::path& path, Change change) {
+// Refuses, before anything is written, a value whose line could not be read back.
+void CheckLineLengths(const std::filesystem::path& path, std::span<const SettingChange> changes) {
+  for (const SettingChange& change : changes) {
+    if (change.text && EncodeStoreLine(change.name, *change.text).size() > kMaxStoreLineBytes) {
+      throw StoreError(path.string() + ": cannot write \"" + change.name.substr(0, 40) +
+                       "\": value too long");
+    }
+  }
+}
+
+// Under the lock of the file that is finally rewritten: re-reads it, applies the changes in
+// order and, when they alter anything, replaces it in one rename.
+void Update(const std::filesystem::path& path, std::chrono::milliseconds lock_wait,
+            std::span<const SettingChange> changes) {
   CreateFolders(path.parent_path());
-  ExclusiveFileLock lock(LockPath(path));
-  RemoveStaleTemporaries(path);
-  StoreText text = ReadText(path);
-  if (change(text)) ReplaceFileAtomically(path, text.Serialise());
+  const std::filesystem::path target = FinalTarget(path);
+  ExclusiveFileLock lock(LockPath(target), lock_wait);
+  RemoveStaleTemporaries(target);
+  const std::optional<std::string> old_bytes = ReadFileIfPresent(target);
+  StoreText text = old_bytes ? StoreText::Parse(*old_bytes) : StoreText::Fresh();
+  bool changed = false;
+  for (const SettingChange& change : changes) {
+    changed |= change.text ? text.Set(change.name, *change.text) : text.Remove(change.name);
+  }
+  // A value written and removed again in one batch changes nothing, and creates no file.
+  if (!changed || (!old_bytes && text.Values().empty())) return;
+  const std::string new_bytes = text.Serialise();
+  if (!old_bytes || new_bytes != *old_bytes) ReplaceFileAtomically(target, new_bytes);
 }
 
 }  // namespace
@@ -56,20 +77,26 @@ std::string FileStore::ReadSetting(std::string_view application, std::string_vie
 
 void FileStore::WriteSetting(std::string_view application, std::string_view section,
                              std::string_view name, std::string_view text) {
-  const std::filesystem::path path = FilePath(application, section);
-  if (EncodeStoreLine(name, text).size() > kMaxStoreLineBytes) {
-    throw StoreError(path.string() + ": cannot write \"" + std::string(name.substr(0, 40)) +
-                     "\": value too long");
-  }
-  Update(path, [&](StoreText& stored) { return stored.Set(name, text); });
+  const SettingChange change{std::string(name), std::string(text)};
+  ApplyChanges(application, section, std::span(&change, 1));
 }
 
 void FileStore::RemoveSetting(std::string_view application, std::string_view section,
                               std::string_view name) {
+  const SettingChange change{std::string(name), std::nullopt};
+  ApplyChanges(application, section, std::span(&change, 1));
+}
+
+void FileStore::ApplyChanges(std::string_view application, std::string_view section,
+                             std::span<const SettingChange> changes) {
   const std::filesystem::path path = FilePath(application, section);
+  if (changes.empty()) return;
+  CheckLineLengths(path, changes);
+  const bool writes = std::any_of(changes.begin(), changes.end(),
+                                  [](const SettingChange& change) { return change.text; });
   // Removing from a store that does not exist changes nothing and creates nothing.
-  if (!ReadFileIfPresent(path)) return;
-  Update(path, [&](StoreText& stored) { return stored.Remove(name); });
+  if (!writes && !ReadFileIfPresent(path)) return;
+  Update(path, lock_wait_, changes);
 }
 
 std::unique_ptr<ValueEnumeration> FileStore::OpenForEnumeration(std::string_view application,

@@ -2,9 +2,16 @@
 // The settings store on Linux: one text file per application and section,
 // <root>/<application>/<section>.ini, where root is $XDG_CONFIG_HOME or ~/.config.
 // Reads take no lock (the file is only ever replaced whole); each write locks
-// <section>.ini.lock, re-reads the file, applies its one change and replaces the file
+// <section>.ini.lock, re-reads the file, applies its changes and replaces the file
 // atomically, so concurrent writers in several processes lose nothing.
+//
+// A file that is a symbolic link is written through the link: the link's final target is
+// rewritten (its temporary file and its lock file sit beside it), and the link stays a link.
+// The lock goes with the file that is rewritten, so every writer of that file agrees on it
+// however it reaches the file (through the link, through another link, or directly).
+#include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +21,11 @@ namespace quorvels {
 
 class FileStore : public SettingsStore {
  public:
-  explicit FileStore(std::filesystem::path root) : root_(std::move(root)) {}
+  // How long a write waits for another process to release the lock before it gives up.
+  static constexpr std::chrono::milliseconds kLockWait{10000};
+
+  explicit FileStore(std::filesystem::path root, std::chrono::milliseconds lock_wait = kLockWait)
+      : root_(std::move(root)), lock_wait_(lock_wait) {}
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view name, std::string_view default_text) override;
@@ -22,6 +33,9 @@ class FileStore : public SettingsStore {
                     std::string_view text) override;
   void RemoveSetting(std::string_view application, std::string_view section,
                      std::string_view name) override;
+  // One lock, one re-read, one temporary file and one rename for the whole batch.
+  void ApplyChanges(std::string_view application, std::string_view section,
+                    std::span<const SettingChange> changes) override;
   std::unique_ptr<ValueEnumeration> OpenForEnumeration(std::string_view application,
                                                        std::string_view section) override;
 
@@ -31,6 +45,7 @@ class FileStore : public SettingsStore {
 
  private:
   std::filesystem::path root_;
+  std::chrono::milliseconds lock_wait_;
 };
 
 }  // namespace quorvels

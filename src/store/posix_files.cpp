@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "store/settings_store.h"
 
@@ -16,6 +18,17 @@ namespace quorvels {
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tmp.";
+// As many links as the kernel follows in one path before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+// Retries of a held lock start quick, since a write holds it for milliseconds, and back off.
+constexpr std::chrono::milliseconds kFirstLockPause{1};
+constexpr std::chrono::milliseconds kLongestLockPause{25};
+
+std::string DurationText(std::chrono::milliseconds wait) {
+  const auto ms = wait.count();
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+  return std::to_string(ms) + " ms";
+}
 
 // Closes on every path out of a function.
 class Fd {
@@ -93,15 +106,47 @@ void CreateFolders(const std::filesystem::path& folder) {
   if (!S_ISDIR(info.st_mode)) ThrowStoreError(folder, "cannot create folder", ENOTDIR);
 }
 
-ExclusiveFileLock::ExclusiveFileLock(const std::filesystem::path& lock_path) {
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno == ENOENT) return current;
+      ThrowStoreError(current, "cannot read", errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return current;
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+    if (error) ThrowStoreError(current, "cannot read link", error.value());
+    // Joined as text, not normalised: the kernel resolves ".." after a linked folder correctly.
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  ThrowStoreError(path, "cannot follow link", ELOOP);
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const std::filesystem::path& lock_path,
+                                     std::chrono::milliseconds wait) {
   fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd_ < 0) ThrowStoreError(lock_path, "cannot open lock file", errno);
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
+  // flock has no time limit of its own, so a held lock is polled; a stopped or hung holder
+  // then costs a bounded wait, not the program.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::milliseconds pause = kFirstLockPause;
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
     const int error_number = errno;
-    ::close(fd_);
-    fd_ = -1;
-    ThrowStoreError(lock_path, "cannot lock", error_number);
+    if (error_number == EINTR) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (error_number != EWOULDBLOCK || now >= deadline) {
+      ::close(fd_);
+      fd_ = -1;
+      if (error_number != EWOULDBLOCK) ThrowStoreError(lock_path, "cannot lock", error_number);
+      throw StoreError(lock_path.string() + ": another process holds the lock (waited " +
+                       DurationText(wait) + "); nothing was written");
+    }
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, kLongestLockPause);
   }
 }
 

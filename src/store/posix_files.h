@@ -1,6 +1,7 @@
 #pragma once
 // The few file operations the settings file needs, with errors reported as StoreError naming
 // the path and the system's reason.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,11 +20,18 @@ std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& path);
 // Creates the folder and its missing parents (mode 0700, as for per-user configuration).
 void CreateFolders(const std::filesystem::path& folder);
 
+// The file a path finally names: a symbolic link is followed, link after link, to its last
+// target (a relative target counts from the link's folder). A dangling link gives the target
+// it names, which a write then creates. A path that is no link gives itself.
+std::filesystem::path FinalTarget(const std::filesystem::path& path);
+
 // An exclusive advisory lock on a lock file, held until destruction. The lock file is never
-// removed: removing it would let two writers lock different files.
+// removed: removing it would let two writers lock different files. While another process holds
+// the lock it is tried again with short sleeps; after `wait` a StoreError names the lock file
+// and says that another process holds it.
 class ExclusiveFileLock {
  public:
-  explicit ExclusiveFileLock(const std::filesystem::path& lock_path);
+  ExclusiveFileLock(const std::filesystem::path& lock_path, std::chrono::milliseconds wait);
   ~ExclusiveFileLock();
   ExclusiveFileLock(const ExclusiveFileLock&) = delete;
   ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;

@@ -20,20 +20,20 @@ using namespace std::string_literals;
 constexpr const char* kApp = "Morwick";
 constexpr const char* kSection = "quorvels";
 
-// A fresh base key per test, HKCU\Software\QuorvelsTest\<process>-<n>, removed with everything
-// below it when the test ends.
+// A fresh base key per test, HKCU\Software\QuorvelsTest-<process>-<n>, removed with everything
+// below it when the test ends (and when it starts, should a crashed run have left one). Tests
+// run side by side in several processes: they share no key but Software itself, so no test
+// ever deletes or changes a key another one is using.
 class RegistryStoreTest : public ::testing::Test {
  protected:
   RegistryStoreTest()
-      : narrow_base_("Software\\QuorvelsTest\\" + std::to_string(::GetCurrentProcessId()) + "-" +
+      : narrow_base_("Software\\QuorvelsTest-" + std::to_string(::GetCurrentProcessId()) + "-" +
                      std::to_string(++serial_)),
         base_(narrow_base_.begin(), narrow_base_.end()),
-        store_(narrow_base_) {}
-  ~RegistryStoreTest() override {
+        store_(narrow_base_) {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
-    // The common parent goes once no other test process uses it.
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QuorvelsTest");
   }
+  ~RegistryStoreTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str()); }
 
   std::string NarrowSectionKey() const { return narrow_base_ + "\\Morwick\\quorvels"; }
   std::wstring SectionKey() const { return base_ + L"\\Morwick\\quorvels"; }
@@ -84,10 +84,14 @@ class RegistryStoreTest : public ::testing::Test {
   }
 
   // The value names in the order RegEnumValueW gives them.
-  std::vector<std::wstring> RawNames() const {
+  std::vector<std::wstring> RawNames() const { return RawNames(SectionKey()); }
+  static std::vector<std::wstring> RawNames(const std::wstring& path) {
     std::vector<std::wstring> names;
-    HKEY key = OpenRaw();
-    if (!key) return names;
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+      return names;
+    }
     for (DWORD j = 0;; ++j) {
       wchar_t name[16384];
       DWORD length = 16384;
@@ -102,9 +106,10 @@ class RegistryStoreTest : public ::testing::Test {
   }
 
   // Every enumerated value as "name=data/byte_count", or "-" for an index that cannot be read.
-  std::vector<std::string> Enumerated() {
+  std::vector<std::string> Enumerated() { return Enumerated(store_); }
+  static std::vector<std::string> Enumerated(SettingsStore& store) {
     std::vector<std::string> out;
-    auto values = store_.OpenForEnumeration(kApp, kSection);
+    auto values = store.OpenForEnumeration(kApp, kSection);
     if (!values) return out;
     for (int j = 0; j < values->Count(); ++j) {
       EnumeratedValue v;
@@ -112,6 +117,17 @@ class RegistryStoreTest : public ::testing::Test {
                                         : "-");
     }
     return out;
+  }
+
+  // When the section's key was last written, or 0 when it does not exist.
+  ULONGLONG LastWriteTime() const {
+    HKEY key = OpenRaw();
+    if (!key) return 0;
+    FILETIME time{};
+    ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, &time);
+    ::RegCloseKey(key);
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   }
 
   static std::vector<BYTE> Utf16Bytes(const std::wstring& text) {
@@ -335,6 +351,147 @@ TEST_F(RegistryStoreTest, SectionsAreSeparateKeys) {
   EXPECT_EQ(Enumerated(), (std::vector<std::string>{"Speed=7/2"}));
 }
 
+// A batch gives exactly what the single calls give, one after another: the same values in the
+// same order, as the registry itself lists them.
+TEST_F(RegistryStoreTest, ABatchGivesWhatTheSingleCallsGive) {
+  struct Case {
+    const char* what;
+    std::vector<SettingChange> changes;
+  };
+  const Case cases[] = {
+      {"overwrites keep their places, new names go last",
+       {{"bravo", "two"}, {"Delta", "4"}, {"ALPHA", "one"}}},
+      {"a later change of a name wins",
+       {{"Echo", "5"}, {"echo", "five"}, {"Bravo", std::nullopt}, {"BRAVO", "back"}}},
+      {"written and removed again", {{"Foxtrot", "6"}, {"foxtrot", std::nullopt}}},
+      {"removing what is missing", {{"Golf", std::nullopt}, {"Alpha", std::nullopt}}},
+      {"everything removed",
+       {{"Alpha", std::nullopt}, {"Bravo", std::nullopt}, {"charlie", std::nullopt}}},
+      {"an unchanged text", {{"Alpha", "1"}}},
+      {"a value of another type replaced", {{"Number", "8"}}},
+      {"empty", {}},
+  };
+  const std::string single_base = narrow_base_ + "-single";
+  const std::wstring single_key(single_base.begin(), single_base.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, single_key.c_str());
+    RegistryStore single(single_base);
+    const DWORD number = 7;
+    for (RegistryStore* s : {&store_, &single}) {
+      for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+        s->WriteSetting(kApp, kSection, name, name[0] == 'A' ? "1" : name);
+      }
+      HKEY key = nullptr;
+      ::RegOpenKeyExW(HKEY_CURRENT_USER, s->KeyPath(kApp, kSection).c_str(), 0, KEY_SET_VALUE,
+                      &key);
+      ::RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                       sizeof number);
+      ::RegCloseKey(key);
+    }
+    store_.ApplyChanges(kApp, kSection, c.changes);
+    for (const SettingChange& change : c.changes) {
+      if (change.text) {
+        single.WriteSetting(kApp, kSection, change.name, *change.text);
+      } else {
+        single.RemoveSetting(kApp, kSection, change.name);
+      }
+    }
+    EXPECT_EQ(Enumerated(store_), Enumerated(single));
+    EXPECT_EQ(RawNames(), RawNames(single.KeyPath(kApp, kSection)));
+  }
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, single_key.c_str());
+}
+
+// One change the store refuses refuses the batch before anything is written.
+TEST_F(RegistryStoreTest, ARefusedChangeRefusesTheWholeBatch) {
+  const std::vector<SettingChange> refused[] = {
+      {{"Alpha", "changed"}, {"Charlie", "new"}, {"Bravo", std::nullopt}, {"Delta", "\xFF"}},
+      {{"Alpha", "changed"}, {"Bravo", std::nullopt}, {"Nul\0name"s, "x"}},
+      {{"Charlie", "new"}, {std::string(16384, 'n'), "x"}, {"Echo", "after"}},
+  };
+  for (const auto& changes : refused) {
+    EXPECT_THROW(store_.ApplyChanges(kApp, kSection, changes), StoreError);
+    EXPECT_EQ(OpenRaw(), nullptr) << "a refused batch created the key";
+  }
+  Write("Alpha", "1");
+  Write("Bravo", "2");
+  const std::vector<std::string> before = Enumerated();
+  const ULONGLONG written = LastWriteTime();
+  for (const auto& changes : refused) {
+    EXPECT_THROW(store_.ApplyChanges(kApp, kSection, changes), StoreError);
+    EXPECT_EQ(Enumerated(), before);
+    EXPECT_EQ(LastWriteTime(), written);
+  }
+}
+
+TEST_F(RegistryStoreTest, ABatchThatChangesNothingWritesNothing) {
+  store_.ApplyChanges(kApp, kSection, std::vector<SettingChange>{{"Speed", std::nullopt}});
+  store_.ApplyChanges(kApp, kSection, {});
+  EXPECT_EQ(OpenRaw(), nullptr);
+  Write("Speed", "7");
+  const ULONGLONG written = LastWriteTime();
+  ASSERT_NE(written, 0u);
+  ::Sleep(20);
+  store_.ApplyChanges(kApp, kSection,
+                      std::vector<SettingChange>{{"speed", "7"}, {"Other", std::nullopt}});
+  EXPECT_EQ(LastWriteTime(), written);
+  // A change that does change something is seen there.
+  store_.ApplyChanges(kApp, kSection, std::vector<SettingChange>{{"Speed", "8"}});
+  EXPECT_NE(LastWriteTime(), written);
+}
+
+TEST_F(RegistryStoreTest, ABatchTheRegistryRefusesNamesTheKey) {
+  HKEY volatile_key = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base_ + L"\\Morwick").c_str(), 0, nullptr,
+                              REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatile_key, nullptr),
+            ERROR_SUCCESS);
+  ::RegCloseKey(volatile_key);
+  try {
+    store_.ApplyChanges(kApp, kSection, std::vector<SettingChange>{{"Speed", "7"}});
+    ADD_FAILURE() << "no error";
+  } catch (const StoreError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "HKEY_CURRENT_USER\\" + NarrowSectionKey() +
+                  ": cannot create: " + SystemMessage(ERROR_CHILD_MUST_BE_VOLATILE));
+  }
+  EXPECT_EQ(OpenRaw(), nullptr);
+}
+
+// What a batch that fails midway uses to put the section back: the key ends with exactly the
+// values it had, with their types, bytes and order, whatever happened to it in between.
+TEST_F(RegistryStoreTest, ReplacingValuesRestoresTypesBytesAndOrder) {
+  Write("Zulu", "last made first");
+  const DWORD number = 42;
+  RawSet(L"Number", REG_DWORD, &number, sizeof number);
+  const BYTE bytes[] = {0, 1, 2, 0xff};
+  RawSet(L"Bytes", REG_BINARY, bytes, sizeof bytes);
+  Write("Alpha", "1");
+  auto key = RegistryKey::Open(HKEY_CURRENT_USER, SectionKey(), KEY_QUERY_VALUE | KEY_SET_VALUE);
+  ASSERT_TRUE(key);
+  const std::vector<RegistryValue> saved = key->Values();
+  const std::vector<std::wstring> order = RawNames();
+  ASSERT_EQ(saved.size(), 4u);
+
+  Write("Zulu", "changed");
+  store_.RemoveSetting(kApp, kSection, "Number");
+  Write("New", "value");
+  RawSet(L"Bytes", REG_SZ, L"t", 4);
+  key->ReplaceValues(saved);
+
+  EXPECT_EQ(RawNames(), order);
+  const std::vector<RegistryValue> now = key->Values();
+  ASSERT_EQ(now.size(), saved.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(now[i].name, saved[i].name);
+    EXPECT_EQ(now[i].type, saved[i].type);
+    EXPECT_EQ(now[i].data, saved[i].data);
+  }
+  EXPECT_EQ(RawQuery(L"Number").type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(Read("Zulu"), "last made first");
+}
+
 TEST(RegistryStoreKey, IsTheProgramSettingsKeyOfApplicationAndSection) {
   EXPECT_EQ(RegistryStore().KeyPath("Morwick", "quorvels"),
             L"Software\\VB and VBA Program Settings\\Morwick\\quorvels");
@@ -367,9 +524,20 @@ TEST_F(RegistryStoreTest, UnusableInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(Enumerated(), (std::vector<std::string>{"Speed=7/2"}));
 }
 
-// A failure of the registry itself names the key and gives the system's reason.
+// A failure of the registry itself names the key and gives the system's reason, and nothing
+// is written.
 TEST_F(RegistryStoreTest, ARegistryFailureNamesTheKeyAndTheReason) {
+  const std::string key = "HKEY_CURRENT_USER\\" + NarrowSectionKey();
+  // A value name longer than the registry allows.
+  try {
+    Write(std::string(16384, 'n'), "7");
+    ADD_FAILURE() << "no error for a long name";
+  } catch (const StoreError& e) {
+    EXPECT_EQ(std::string(e.what()), key + ": cannot write \"" + std::string(40, 'n') +
+                                         "...\": " + SystemMessage(ERROR_INVALID_PARAMETER));
+  }
   // Under a volatile key the store cannot create its lasting section key.
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
   HKEY volatile_key = nullptr;
   ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base_ + L"\\Morwick").c_str(), 0, nullptr,
                               REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatile_key, nullptr),
@@ -377,14 +545,13 @@ TEST_F(RegistryStoreTest, ARegistryFailureNamesTheKeyAndTheReason) {
   ::RegCloseKey(volatile_key);
   try {
     Write("Speed", "7");
-    FAIL() << "no error";
+    ADD_FAILURE() << "no error under a volatile key";
   } catch (const StoreError& e) {
-    const std::string message = e.what();
-    const std::string key = "HKEY_CURRENT_USER\\" + NarrowSectionKey();
-    EXPECT_EQ(message.rfind(key + ": cannot create: ", 0), 0u) << message;
-    EXPECT_EQ(message, key + ": cannot create: " + SystemMessage(ERROR_CHILD_MUST_BE_VOLATILE));
+    EXPECT_EQ(std::string(e.what()),
+              key + ": cannot create: " + SystemMessage(ERROR_CHILD_MUST_BE_VOLATILE));
   }
   EXPECT_EQ(Read("Speed", "none"), "none");
+  EXPECT_EQ(RawNames(), std::vector<std::wstring>{});
 }
 
 TEST(SystemMessage, IsTheSystemsTextOnOneLine) {

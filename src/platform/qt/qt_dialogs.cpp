@@ -24,11 +24,26 @@ QFont DialogFont() {
   return font;
 }
 
+void CloseOpenBoxes() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QDialog*>(widget);
+    if (box != nullptr && box->isVisible() &&
+        (qobject_cast<QMessageBox*>(box) != nullptr ||
+         qobject_cast<QInputDialog*>(box) != nullptr)) {
+      box->reject();
+    }
+  }
+}
+
 int32_t QtDialogs::MessageBox(std::string_view text, std::string_view title, int32_t style) {
   if (style == kMsgBoxQuestionYesNo) {
     const auto answer = QMessageBox::question(nullptr, FromUtf8(title), FromUtf8(text),
                                               QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? kMsgBoxAnswerYes : kMsgBoxAnswerNo;
+  }
+  if (style == kMsgBoxErrorOk) {
+    QMessageBox::critical(nullptr, FromUtf8(title), FromUtf8(text));
+    return kMsgBoxAnswerOk;
   }
   QMessageBox::warning(nullptr, FromUtf8(title), FromUtf8(text));
   return kMsgBoxAnswerOk;

@@ -10,6 +10,10 @@ namespace quorvels::qt {
 // at 8 points, the size whose lines fit the controls' heights.
 QFont DialogFont();
 
+// Closes the message and input boxes that are open, as Esc would (No, Cancel, OK), so that
+// their own event loops return and a terminated program does not wait for a click.
+void CloseOpenBoxes();
+
 // Message and input boxes of the toolkit; text widths in the application font.
 class QtDialogs : public Dialogs {
  public:

@@ -8,6 +8,7 @@ namespace quorvels {
 
 inline constexpr int32_t kMsgBoxExclamationOk = 48;  // an OK button and the exclamation icon
 inline constexpr int32_t kMsgBoxQuestionYesNo = 36;  // Yes and No buttons and the question icon
+inline constexpr int32_t kMsgBoxErrorOk = 16;        // an OK button and the error (stop) icon
 inline constexpr int32_t kMsgBoxAnswerOk = 1;
 inline constexpr int32_t kMsgBoxAnswerYes = 6;
 inline constexpr int32_t kMsgBoxAnswerNo = 7;

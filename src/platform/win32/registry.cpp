@@ -18,6 +18,13 @@ std::string KeyName(HKEY root, std::wstring_view path) {
   return RootName(root) + "\\" + Narrow(path);
 }
 
+// A value's name as messages quote it: enough to recognise, never a screenful.
+std::string Quoted(std::wstring_view name) {
+  constexpr std::size_t kShown = 40;
+  const std::string shown = Narrow(name.substr(0, kShown));
+  return "\"" + shown + (name.size() > kShown ? "...\"" : "\"");
+}
+
 [[noreturn]] void ThrowFor(const std::string& key_name, std::string_view what, LSTATUS code) {
   throw RegistryError(key_name + ": " + std::string(what) + ": " +
                       SystemMessage(static_cast<DWORD>(code)));
@@ -28,7 +35,7 @@ DWORD ByteCount(std::size_t characters) {
   if (characters > MAXDWORD / sizeof(wchar_t)) {
     throw RegistryError("text too long for the registry");
   }
-  return static_cast<DWORD>(characters * sizeof(wchar_t));
+  return static_cast<DWORD>(characters) * static_cast<DWORD>(sizeof(wchar_t));
 }
 
 }  // namespace
@@ -94,31 +101,48 @@ std::optional<RegistryValue> RegistryKey::Query(std::wstring_view name) const {
     DWORD size = 0;
     LSTATUS result = ::RegQueryValueExW(key_, n.c_str(), nullptr, &value.type, nullptr, &size);
     if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    if (result != ERROR_SUCCESS) Fail("cannot read \"" + Narrow(name) + "\"", result);
+    if (result != ERROR_SUCCESS) Fail("cannot read " + Quoted(name), result);
     value.data.resize(size);
     result = ::RegQueryValueExW(key_, n.c_str(), nullptr, &value.type, value.data.data(), &size);
     if (result == ERROR_MORE_DATA) continue;
     if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    if (result != ERROR_SUCCESS) Fail("cannot read \"" + Narrow(name) + "\"", result);
+    if (result != ERROR_SUCCESS) Fail("cannot read " + Quoted(name), result);
     value.data.resize(size);
     return value;
   }
 }
 
 void RegistryKey::SetString(std::wstring_view name, std::wstring_view text) {
-  const std::wstring n(name);
-  const std::wstring data(text);  // c_str() adds the terminator the registry stores
-  const LSTATUS result =
-      ::RegSetValueExW(key_, n.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                       ByteCount(data.size() + 1));
-  if (result != ERROR_SUCCESS) Fail("cannot write \"" + Narrow(name) + "\"", result);
+  Set(StringValue(name, text));
+}
+
+void RegistryKey::Set(const RegistryValue& value) {
+  if (value.data.size() > MAXDWORD)
+    Fail("cannot write " + Quoted(value.name), ERROR_INVALID_PARAMETER);
+  const LSTATUS result = ::RegSetValueExW(key_, value.name.c_str(), 0, value.type,
+                                          value.data.data(), static_cast<DWORD>(value.data.size()));
+  if (result != ERROR_SUCCESS) Fail("cannot write " + Quoted(value.name), result);
+}
+
+std::vector<RegistryValue> RegistryKey::Values() const {
+  std::vector<RegistryValue> values;
+  const DWORD count = Info().values;
+  for (DWORD j = 0; j < count; ++j) {
+    if (auto value = Enumerate(j)) values.push_back(std::move(*value));
+  }
+  return values;
+}
+
+void RegistryKey::ReplaceValues(const std::vector<RegistryValue>& values) {
+  for (const RegistryValue& present : Values()) Delete(present.name);
+  for (const RegistryValue& value : values) Set(value);
 }
 
 bool RegistryKey::Delete(std::wstring_view name) {
   const std::wstring n(name);
   const LSTATUS result = ::RegDeleteValueW(key_, n.c_str());
   if (result == ERROR_FILE_NOT_FOUND) return false;
-  if (result != ERROR_SUCCESS) Fail("cannot remove \"" + Narrow(name) + "\"", result);
+  if (result != ERROR_SUCCESS) Fail("cannot remove " + Quoted(name), result);
   return true;
 }
 
@@ -156,6 +180,30 @@ std::optional<RegistryValue> RegistryKey::Enumerate(DWORD index) const {
     value.data.resize(size);
     return value;
   }
+}
+
+bool DeleteKeyWithoutSubkeys(HKEY root, std::wstring_view path) {
+  const std::wstring p(path);
+  return ::RegDeleteKeyW(root, p.c_str()) == ERROR_SUCCESS;
+}
+
+bool SameValueName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+RegistryValue StringValue(std::wstring_view name, std::wstring_view text) {
+  RegistryValue value;
+  value.name = std::wstring(name);
+  value.type = REG_SZ;
+  value.data.resize(ByteCount(text.size() + 1));  // the terminator is stored too
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    value.data[2 * i] = static_cast<BYTE>(text[i] & 0xff);
+    value.data[2 * i + 1] = static_cast<BYTE>((text[i] >> 8) & 0xff);
+  }
+  return value;
 }
 
 std::optional<std::wstring> StringData(const RegistryValue& value) {

@@ -51,6 +51,8 @@ class RegistryKey {
   std::optional<RegistryValue> Query(std::wstring_view name) const;
   // Creates or overwrites a REG_SZ value; the text may hold NULs, and a terminator is added.
   void SetString(std::wstring_view name, std::wstring_view text);
+  // Creates or overwrites a value of any type with these bytes.
+  void Set(const RegistryValue& value);
   // False when there was no such value.
   bool Delete(std::wstring_view name);
 
@@ -58,6 +60,12 @@ class RegistryKey {
   // The value at that index in the registry's own order, or nullopt when the system refuses the
   // index (it has gone since the count was taken).
   std::optional<RegistryValue> Enumerate(DWORD index) const;
+
+  // Every value, in the registry's own order (indexes the system refuses are left out).
+  std::vector<RegistryValue> Values() const;
+  // Makes the key hold exactly these values, in this order: every other value is removed and
+  // these are written anew, so the order of creation is theirs.
+  void ReplaceValues(const std::vector<RegistryValue>& values);
 
   // "HKEY_CURRENT_USER\path", as messages name the key.
   const std::string& Name() const { return name_; }
@@ -69,6 +77,15 @@ class RegistryKey {
   HKEY key_ = nullptr;
   std::string name_;
 };
+
+// Deletes the key when it has no subkeys; false when it does, or did not exist.
+bool DeleteKeyWithoutSubkeys(HKEY root, std::wstring_view path);
+
+// True when the registry takes the two value names for one (letter case ignored, every letter).
+bool SameValueName(std::wstring_view a, std::wstring_view b);
+
+// A REG_SZ value holding the text and its terminator.
+RegistryValue StringValue(std::wstring_view name, std::wstring_view text);
 
 // The text of a REG_SZ value without its terminator (data without one is taken whole); nullopt
 // for a value of another type.

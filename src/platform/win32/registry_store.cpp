@@ -37,6 +37,31 @@ std::wstring ValueName(std::string_view name) {
   return WidenPart("value name", name);
 }
 
+// The registry's limit for a value's name, in UTF-16 units.
+constexpr std::size_t kMaxValueName = 16383;
+
+// One value of the section as the batch leaves it, with the index it had before when it is a
+// value that was there and keeps its place.
+struct PlannedValue {
+  RegistryValue value;
+  std::optional<std::size_t> kept_from;
+};
+
+bool SameContent(const RegistryValue& a, const RegistryValue& b) {
+  return a.type == b.type && a.data == b.data;
+}
+
+// Whether the value must be written: it is new, or its content changed.
+bool NeedsWrite(const PlannedValue& p, const std::vector<RegistryValue>& before) {
+  return !p.kept_from || !SameContent(p.value, before.at(*p.kept_from));
+}
+
+bool Unchanged(const std::vector<PlannedValue>& after, const std::vector<RegistryValue>& before) {
+  return after.size() == before.size() &&
+         std::none_of(after.begin(), after.end(),
+                      [&](const PlannedValue& p) { return NeedsWrite(p, before); });
+}
+
 class RegistryEnumeration : public ValueEnumeration {
  public:
   explicit RegistryEnumeration(std::vector<std::optional<EnumeratedValue>> values)
@@ -108,6 +133,77 @@ void RegistryStore::RemoveSetting(std::string_view application, std::string_view
   AsStoreError([&] {
     if (auto key = RegistryKey::Open(HKEY_CURRENT_USER, path, KEY_SET_VALUE)) {
       key->Delete(value_name);
+    }
+  });
+}
+
+void RegistryStore::ApplyChanges(std::string_view application, std::string_view section,
+                                 std::span<const SettingChange> changes) {
+  const std::wstring path = KeyPath(application, section);
+  // Every change is checked before anything is written.
+  struct WideChange {
+    std::wstring name;
+    std::optional<std::wstring> text;
+  };
+  std::vector<WideChange> wide;
+  for (const SettingChange& change : changes) {
+    WideChange w{ValueName(change.name), std::nullopt};
+    if (w.name.size() > kMaxValueName) {
+      throw StoreError("settings store: the value name \"" + change.name.substr(0, 40) +
+                       "...\" is longer than the registry's 16383 characters");
+    }
+    if (change.text) w.text = WidenPart("text of \"" + change.name + "\"", *change.text);
+    wide.push_back(std::move(w));
+  }
+  AsStoreError([&] {
+    constexpr REGSAM kAccess = KEY_QUERY_VALUE | KEY_SET_VALUE;
+    std::optional<RegistryKey> key = RegistryKey::Open(HKEY_CURRENT_USER, path, kAccess);
+    const std::vector<RegistryValue> before = key ? key->Values() : std::vector<RegistryValue>{};
+
+    // The section as the single calls would leave it: an overwrite keeps the value's place and
+    // spelling, a new name (or one removed and written again) goes last.
+    std::vector<PlannedValue> after;
+    for (std::size_t i = 0; i < before.size(); ++i) after.push_back({before[i], i});
+    for (const WideChange& change : wide) {
+      const auto same = [&](const PlannedValue& p) {
+        return SameValueName(p.value.name, change.name);
+      };
+      const auto found = std::find_if(after.begin(), after.end(), same);
+      if (!change.text) {
+        if (found != after.end()) after.erase(found);
+      } else if (found != after.end()) {
+        found->value = StringValue(found->value.name, *change.text);
+      } else {
+        after.push_back({StringValue(change.name, *change.text), std::nullopt});
+      }
+    }
+    if (Unchanged(after, before)) return;  // nothing to write, and no key to create
+
+    const bool created = !key;
+    if (created) key = RegistryKey::Create(HKEY_CURRENT_USER, path, kAccess);
+    try {
+      // First the values that go (or come back at the end), then the writes in their order.
+      std::vector<bool> stays(before.size(), false);
+      for (const PlannedValue& p : after) {
+        if (p.kept_from) stays.at(*p.kept_from) = true;
+      }
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!stays.at(i)) key->Delete(before.at(i).name);
+      }
+      for (const PlannedValue& p : after) {
+        if (NeedsWrite(p, before)) key->Set(p.value);
+      }
+    } catch (const RegistryError&) {
+      // Put the section back as it was; the first error is the one to report.
+      try {
+        key->ReplaceValues(before);
+        if (created) {
+          key.reset();
+          DeleteKeyWithoutSubkeys(HKEY_CURRENT_USER, path);
+        }
+      } catch (const RegistryError&) {
+      }
+      throw;
     }
   });
 }

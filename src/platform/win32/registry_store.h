@@ -7,6 +7,7 @@
 // dependencies of its own, as the backends implement the ui layer's interfaces; only the
 // program's main() constructs it.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ class RegistryStore : public SettingsStore {
                     std::string_view text) override;
   void RemoveSetting(std::string_view application, std::string_view section,
                      std::string_view name) override;
+  // Checks every change first (a name or text that is not UTF-8, a NUL in a name, a name longer
+  // than the registry's 16383 characters refuse the whole batch), then makes only the writes
+  // and removals that change the section. The registry has no transactions here: should the
+  // system refuse a write midway, the key is given back exactly the values it held, in their
+  // order, and the error is thrown.
+  void ApplyChanges(std::string_view application, std::string_view section,
+                    std::span<const SettingChange> changes) override;
   // A snapshot of the key's REG_SZ values in the registry's own order; a value of another
   // type, or one gone since the count was taken, is an index that cannot be read.
   std::unique_ptr<ValueEnumeration> OpenForEnumeration(std::string_view application,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "platform/win32/dispatch_scope.h"
 #include "platform/win32/form_controls.h"
 #include "platform/win32/screen_info.h"
 #include "platform/win32/wide_text.h"
@@ -152,6 +153,9 @@ LRESULT CALLBACK ControlMirror::SubclassProc(HWND window, UINT message, WPARAM w
   if (mirror == nullptr || mirror->window_ != window) {
     return DefWindowProcW(window, message, wparam, lparam);
   }
+  // The mirror (and its form's controls) outlive this message even if a handler it runs
+  // destroys the window.
+  const DispatchScope scope;
   return mirror->Subclassed(message, wparam, lparam);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/dispatch_scope.h"
 #include "platform/win32/handler_guard.h"
 #include "platform/win32/present.h"
 #include "platform/win32/resource_ids.h"
@@ -138,9 +139,7 @@ void WinWindowSystem::Forget(HWND window) {
   if (it == live_.end()) return;
   if (it->second.controls) {
     it->second.controls->Detach();
-    if (depth_ > 0) {
-      retired_.push_back(std::move(it->second.controls));
-    }
+    DispatchScope::Retire(std::move(it->second.controls));
   }
   live_.erase(it);
   if (last_activated_ == window) last_activated_ = nullptr;
@@ -216,10 +215,8 @@ LRESULT CALLBACK WinWindowSystem::WindowProc(HWND window, UINT message, WPARAM w
                                              LPARAM lparam) {
   auto* system = reinterpret_cast<WinWindowSystem*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (system == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  ++system->depth_;
-  const LRESULT result = system->Handle(window, message, wparam, lparam);
-  if (--system->depth_ == 0) system->retired_.clear();
-  return result;
+  const DispatchScope scope;
+  return system->Handle(window, message, wparam, lparam);
 }
 
 void WinWindowSystem::Deliver(HWND window, const std::function<void(InputSink&)>& call) {

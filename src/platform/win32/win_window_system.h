@@ -56,10 +56,6 @@ class WinWindowSystem : public WindowSystem {
   HFONT dialog_font_;
   std::map<HWND, Record> live_;
   HWND last_activated_ = nullptr;
-  int depth_ = 0;  // window procedures of ours on the stack
-  // Controls of windows destroyed while one of their own messages was being handled; they go
-  // when the outermost handler returns.
-  std::vector<std::unique_ptr<FormControls>> retired_;
 };
 
 }  // namespace quorvels::win32

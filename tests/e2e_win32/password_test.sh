@@ -72,13 +72,20 @@ sleep 0.5
 running "$SAVER" || fail "the second refusal closed the saver"
 note "four new mouse moves ask again"
 
+# Another program closing the window passes the gate too.
+probe close "quorvels Screen Saver" >/dev/null
+wait_until 10 test "$(calls)" -ge 3 || fail "another program's close did not ask"
+sleep 0.5
+running "$SAVER" || fail "another program's close passed a refused password"
+note "another program's close of the window asks for the password too"
+
 # --- accepted: the saver closes and the flag is cleared ---
 answer 1
 xdotool key a
 wait_exit "$SAVER" 10 || fail "an accepted password did not close the saver"
 ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after an accepted password"
 expect_quiet refused
-[[ $(calls) == 3 ]] || fail "not asked once for the accepting key: $(calls) calls"
+[[ $(calls) == 4 ]] || fail "not asked once for the accepting key: $(calls) calls"
 [[ $(probe spi) == "active=1 running=0" ]] || fail "after the saver: $(probe spi)"
 cursor_is visible || fail "no cursor after the saver"
 note "an accepted password closes the saver; the flag is cleared and activation is on"
@@ -89,7 +96,7 @@ start_saver text "$gate/Quorvels98.scr"
 [[ $(probe spi) == "active=0 running=0" ]] || fail "text 1: $(probe spi)"
 xdotool key a
 wait_exit "$SAVER" 5 || fail "text 1: the saver did not close on a key"
-[[ $(calls) == 3 ]] || fail "text 1: the password was asked"
+[[ $(calls) == 4 ]] || fail "text 1: the password was asked"
 note "the text \"1\" switches no password on"
 
 # --- no provider: the saver closes without a check and says so ---

@@ -1,0 +1,77 @@
+#pragma once
+// The controls of one window as native controls: the window's control host, made on the
+// first announcement and kept with the window's record, so that it goes with the window (and
+// never inside one of the controls' own messages). The window procedure hands the controls'
+// notifications here.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/control_host.h"
+#include "platform/ui/window_system.h"
+#include "platform/win32/control_mirror.h"
+#include "platform/win32/win_api.h"
+
+namespace quorvels::win32 {
+
+class FormControls : public ControlHost {
+ public:
+  FormControls(HWND form, InputSink* sink, HFONT font);
+  ~FormControls() override;
+  FormControls(const FormControls&) = delete;
+  FormControls& operator=(const FormControls&) = delete;
+
+  void SetKeyboard(KeyboardFocus& keyboard) override { keyboard_ = &keyboard; }
+  void AddLabel(Label& label, Control* leads_to) override;
+  void AddScrollBar(VScrollBar& bar) override;
+  void AddList(ComboBox& list) override;
+  void AddButton(CommandButton& button) override;
+
+  // From the form's window procedure; true (or a brush) when it was one of ours.
+  bool OnCommand(HWND child, UINT code);
+  bool OnVScroll(HWND child, UINT code);
+  HBRUSH OnStaticColors(HWND child, HDC dc);
+  // Alt and a letter: a button with that access key is pressed; a label's moves the focus to
+  // the control it leads to.
+  bool OnAccessKey(WPARAM key);
+  // The form took the focus: it goes on to the control the model's keyboard has, or the first.
+  void OnFormFocus();
+
+  // The models are about to go: every mirror goes quiet, later announcements are ignored.
+  void Detach();
+
+  // For the mirrors.
+  HWND Form() const { return detached_ ? nullptr : form_; }
+  HFONT Font() const { return font_; }
+  int LineHeight() const { return line_height_; }
+  UINT NextId() { return next_id_++; }
+  // A control window took the focus: the model's keyboard follows.
+  void Focused(const ControlMirror& mirror);
+  // Keys the control leaves to the form: Enter, Esc, a scroll bar's keys and digits.
+  void KeyDown(WPARAM key);
+  void KeyPress(WPARAM ch);
+  void MoveFocus(const ControlMirror& from, bool backwards);
+  // Runs a model handler (guarded, as window input runs), then lets the focus follow the
+  // model's, which a handler (a label's click) may have moved.
+  void Input(const std::function<void()>& handler);
+  void FollowFocus();
+
+ private:
+  void Adopt(std::unique_ptr<ControlMirror> mirror, const Control& control);
+  ControlMirror* Find(HWND child) const;
+
+  HWND form_;
+  InputSink* sink_;
+  HFONT font_;
+  int line_height_ = 13;
+  UINT next_id_ = 100;
+  KeyboardFocus* keyboard_ = nullptr;
+  bool detached_ = false;
+  std::vector<std::unique_ptr<ControlMirror>> mirrors_;  // in the order announced: Tab order
+  std::map<const Control*, ControlMirror*> by_control_;
+  // Labels whose access key leads to another control.
+  std::vector<std::pair<const LabelMirror*, const Control*>> leads_;
+};
+
+}  // namespace quorvels::win32

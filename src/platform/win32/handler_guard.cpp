@@ -1,0 +1,28 @@
+#include "platform/win32/handler_guard.h"
+
+#include <exception>
+#include <utility>
+
+namespace quorvels::win32 {
+namespace {
+
+std::exception_ptr& KeptError() {
+  static std::exception_ptr kept;  // one thread: the user-interface thread
+  return kept;
+}
+
+}  // namespace
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    if (!KeptError()) KeptError() = std::current_exception();
+  }
+}
+
+void RethrowKeptError() {
+  if (std::exception_ptr kept = std::exchange(KeptError(), nullptr)) std::rethrow_exception(kept);
+}
+
+}  // namespace quorvels::win32

@@ -1,0 +1,90 @@
+#include "platform/win32/win_event_loop.h"
+
+#include <stdexcept>
+
+#include "base/numbers.h"
+#include "platform/win32/handler_guard.h"
+
+namespace quorvels::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvelsMessages";
+constexpr UINT kRunTask = WM_APP + 1;
+
+void RegisterMessageClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);  // fails harmlessly when already registered
+}
+
+}  // namespace
+
+WinEventLoop::WinEventLoop(Clock& clock) : clock_(clock) {
+  RegisterMessageClass();
+  window_.Reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr));
+  if (!window_) throw std::runtime_error("cannot create the message window");
+  SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+}
+
+WinEventLoop::~WinEventLoop() { SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0); }
+
+LRESULT CALLBACK WinEventLoop::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* loop = reinterpret_cast<WinEventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == kRunTask && loop != nullptr) {
+    loop->RunNextTask();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void WinEventLoop::RunNextTask() {
+  if (tasks_.empty()) return;
+  std::function<void()> task = std::move(tasks_.front());
+  tasks_.pop_front();
+  RunGuarded(task);
+}
+
+void WinEventLoop::Post(std::function<void()> task) {
+  tasks_.push_back(std::move(task));
+  PostMessageW(window_.get(), kRunTask, 0, 0);
+}
+
+int WinEventLoop::Drain() {
+  int handled = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    ++handled;
+  }
+  return handled;
+}
+
+void WinEventLoop::ProcessPending() {
+  Drain();
+  RethrowKeptError();
+}
+
+void WinEventLoop::WaitUntil(int32_t deadline_tick) {
+  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  if (remaining > 0) {
+    // Wakes for the first message (also one already in the queue) or at the deadline.
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(remaining), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+  ProcessPending();
+}
+
+void WinEventLoop::WaitForEvents() {
+  while (Drain() == 0) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  RethrowKeptError();
+}
+
+}  // namespace quorvels::win32

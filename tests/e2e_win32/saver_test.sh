@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# /s under Wine: the saver covers the screen in a window titled "quorvels Screen Saver",
+# draws, ends on the fourth mouse move, on a button and on a key, runs only once, and leaves
+# the system's screen-saver activation on.
+source "$(dirname "$0")/lib.sh"
+start_x 1024x768
+reset_store
+xdotool mousemove 10 10
+
+# --- covers the screen, draws, and the fourth mouse move ends it ---
+start_bg saver wine "$SCR" /s
+saver=$BG_PID
+wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window"
+info=$(xwininfo -id "$(window_by_title "quorvels Screen Saver")")
+grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver window not at x 0: $info"
+grep -q "Absolute upper-left Y:  0" <<<"$info" || fail "saver window not at y 0: $info"
+grep -q "Width: 1024" <<<"$info" || fail "saver window not screen wide: $info"
+grep -q "Height: 768" <<<"$info" || fail "saver window not screen high: $info"
+grep -q "Map State: IsViewable" <<<"$info" || fail "saver window not shown"
+note "the saver window covers the screen"
+
+[[ $(probe spi) == "active=0 running=0" ]] || fail "while it runs: $(probe spi)"
+note "the system's screen-saver activation is off while it runs"
+
+sleep 1
+shot "$E2E_WORK/a.png"
+changes_within 10 "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
+note "the picture changes ($CHANGED pixels)"
+
+for x in 100 200 300; do
+  xdotool mousemove $x $x
+  sleep 0.3
+done
+sleep 0.5
+running "$saver" || fail "saver ended after three mouse moves"
+note "three mouse moves leave it running"
+xdotool mousemove 400 400
+wait_exit "$saver" 5 || fail "saver still running after the fourth mouse move"
+((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS"
+expect_quiet saver
+has_window "quorvels Screen Saver" && fail "the saver window stayed"
+[[ $(probe spi) == "active=1 running=0" ]] || fail "after the saver: $(probe spi)"
+note "the fourth mouse move ends it with status 0 and the activation is on again"
+
+# --- a key ends it; a second /s while one runs ends at once ---
+start_bg saver2 wine "$SCR" /s
+saver2=$BG_PID
+wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window (second run)"
+start_bg second wine "$SCR" /s
+wait_exit "$BG_PID" 10 || fail "a second /s kept running"
+((EXIT_STATUS == 0)) || fail "second /s exit status $EXIT_STATUS"
+[[ $(xdotool search --name "^quorvels Screen Saver\$" | wc -l) -eq 1 ]] || fail "two saver windows"
+running "$saver2" || fail "the first saver ended when the second started"
+note "a second /s ends at once and leaves the first"
+sleep 0.5
+xdotool key a
+wait_exit "$saver2" 5 || fail "saver still running after a key"
+((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a key"
+note "a key ends it"
+
+# --- a mouse button ends it ---
+start_bg saver3 wine "$SCR" /s
+saver3=$BG_PID
+wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window (third run)"
+sleep 0.5
+xdotool click 1
+wait_exit "$saver3" 5 || fail "saver still running after a click"
+((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a click"
+note "a mouse button ends it"

@@ -2,8 +2,8 @@
 // shared settings at once, and the bound pairs keep each lower bound at or below its upper one.
 #include <string>
 
-#include "config/quorvels_cfg.h"
 #include "base/numbers.h"
+#include "config/quorvels_cfg.h"
 
 namespace quorvels {
 namespace {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "base/numbers.h"
 #include "platform/ui/desktop.h"
 #include "render/run_pattern.h"
 #include "saver/random_back_color.h"
-#include "base/numbers.h"
 
 namespace quorvels {
 namespace {

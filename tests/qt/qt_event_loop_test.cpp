@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/qt_clock.h"
 #include "base/numbers.h"
+#include "platform/qt/qt_clock.h"
 
 namespace quorvels::qt {
 namespace {

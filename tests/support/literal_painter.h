@@ -5,6 +5,7 @@
 // Header-only so that the tests and the benchmarks can both use it.
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "platform/raster/bit_blt.h"
 #include "platform/raster/image.h"
 #include "platform/raster/polygon.h"
@@ -12,7 +13,6 @@
 #include "render/band_geometry.h"
 #include "render/patch_tile.h"
 #include "render/pattern_painter.h"
-#include "base/numbers.h"
 
 namespace quorvels::testing {
 

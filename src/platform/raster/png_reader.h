@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/raster/png_writer.h"
 #include "platform/raster/image.h"
+#include "platform/raster/png_writer.h"
 
 namespace quorvels {
 

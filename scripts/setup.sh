@@ -15,6 +15,9 @@ PACKAGES=(
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # code style checks
   clang-format clang-tidy
+  # the sanitizer build (asan preset) and the fuzz targets: clang with its sanitizer and
+  # libFuzzer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit tests on the headless backend and
-# the end-to-end tests, which start their own virtual X servers).
+# the end-to-end tests, which start their own virtual X servers), then all of it once more on the
+# sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 ctest --preset default -j "$(nproc)"
+# The same suite again on the sanitizer build (build-asan/): any report fails it.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"

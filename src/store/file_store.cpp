@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "store/posix_files.h"
 #include "store/snapshot_enumeration.h"
 #include "store/store_text.h"
@@ -58,8 +59,8 @@ void FileStore::WriteSetting(std::string_view application, std::string_view sect
                              std::string_view name, std::string_view text) {
   const std::filesystem::path path = FilePath(application, section);
   if (EncodeStoreLine(name, text).size() > kMaxStoreLineBytes) {
-    throw StoreError(path.string() + ": cannot write \"" + std::string(name.substr(0, 40)) +
-                     "\": value too long");
+    throw StoreError(path.string() + ": cannot write " + QuotedForLine(name.substr(0, 40)) +
+                     ": value too long");
   }
   Update(path, [&](StoreText& stored) { return stored.Set(name, text); });
 }

@@ -53,6 +53,12 @@ TEST(FindHostWindow, WindowIdNamesTheWindow) {
   EXPECT_FALSE(Find({"-window-id", "0"}).error.empty());
 }
 
+TEST(FindHostWindow, ABadIdIsQuotedOnOneLine) {
+  EXPECT_EQ(Find({"-window-id", "12\nab"}).error, "-window-id: not a window id: \"12\\nab\"");
+  EXPECT_EQ(Find({"-root"}, "0x1\r\n").error,
+            "XSCREENSAVER_WINDOW is not a window id: \"0x1\\r\\n\"");
+}
+
 TEST(FindHostWindow, TheWindowsSwitchesAreLeftAlone) {
   for (const auto& arguments : {std::vector<const char*>{"/p", "123"},
                                 std::vector<const char*>{"/s"}, std::vector<const char*>{}}) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/quoted_text.h"
+
 namespace quorvels::qt {
 
 std::optional<uint32_t> ParseWindowId(std::string_view text) {
@@ -32,7 +34,7 @@ HostWindow FindHostWindow(std::span<const char* const> arguments, const char* en
       if (env_window != nullptr && *env_window != '\0') {
         const std::optional<uint32_t> id = ParseWindowId(env_window);
         if (!id) {
-          host.error = "XSCREENSAVER_WINDOW is not a window id: " + std::string(env_window);
+          host.error = "XSCREENSAVER_WINDOW is not a window id: " + QuotedForLine(env_window);
           return host;
         }
         host.window = *id;
@@ -49,7 +51,7 @@ HostWindow FindHostWindow(std::span<const char* const> arguments, const char* en
       }
       const std::optional<uint32_t> id = ParseWindowId(arguments[i + 1]);
       if (!id) {
-        host.error = "-window-id: not a window id: " + std::string(arguments[i + 1]);
+        host.error = "-window-id: not a window id: " + QuotedForLine(arguments[i + 1]);
         return host;
       }
       host.window = *id;

@@ -18,7 +18,7 @@ namespace {
 enum class Verdict { kNumber, kMissing, kNotDecimal, kOutOfRange };
 
 struct Expected {
-  Verdict verdict;
+  Verdict verdict = Verdict::kNumber;
   int64_t value = 0;
 };
 

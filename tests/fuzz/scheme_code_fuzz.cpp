@@ -1,16 +1,18 @@
 // The scheme code: six bounds in 14 digits (sizes in 3, the rest in 2). Any six bounds in range
 // make a code of 14 digits that reads back as those bounds; each field of any text reads as
 // the settings rules read it; and choosing a scheme with any 14-byte code in the dialog leaves
-// every bound bar in its full range, each pair ordered, the settings equal to the bars, and,
-// where the documented rules fix the result whatever the bars showed before, exactly that
-// result: a field in range gives its nearest whole number, a lower field outside it the
-// range's lowest value, an upper field below the range or above it the range's highest value.
+// every bound bar in its full range, each pair ordered, the settings equal to the bars (with
+// the settings stored as the bars start), and, where the documented rules fix the result
+// whatever the bars showed before, exactly that result: a field in range gives its nearest
+// whole number, a lower field outside it the range's lowest value, an upper field below the
+// range or above it the range's highest value.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/config_mode.h"
 #include "config/quorvels_cfg.h"
@@ -70,6 +72,18 @@ void CheckChosenInDialog(const std::string& code) {
   sim::SimPlatform sim;
   MemoryStore store;
   App app(sim.platform, store);
+  // The bars start at the values they are designed with (8, 96, 3, 13, 2, 11), and a bar set
+  // by code to the value it shows runs no change: stored bounds that differ from those would
+  // leave such a bar's setting as loaded (as documented), so the store holds the same ones.
+  const std::array<std::pair<const char*, const char*>, 6> design{{{"MinSize", "8"},
+                                                                   {"MaxSize", "96"},
+                                                                   {"MinGrain", "3"},
+                                                                   {"MaxGrain", "13"},
+                                                                   {"MinContrast", "2"},
+                                                                   {"MaxContrast", "11"}}};
+  for (const auto& [name, text] : design) {
+    store.WriteSetting(kStoreApplication, kStoreSection, name, text);
+  }
   store.WriteSetting(kStoreApplication, kStoreSection, "Fuzzed", code);
   store.WriteSetting(kStoreApplication, kStoreSection, "Scheme", "Fuzzed");
   LoadConfigDialog(app);
@@ -89,7 +103,9 @@ void CheckChosenInDialog(const std::string& code) {
                               std::to_string(lo_bar) + ", " + std::to_string(hi_bar);
     const Field& f = kFields.at(lo);
     FUZZ_CHECK(f.low <= lo_bar && lo_bar <= hi_bar && hi_bar <= f.high, where);
-    FUZZ_CHECK(settings.at(lo) == lo_bar && settings.at(hi) == hi_bar, where + ": settings differ");
+    FUZZ_CHECK(settings.at(lo) == lo_bar && settings.at(hi) == hi_bar,
+               where + ": settings differ: " + std::to_string(settings.at(lo)) + ", " +
+                   std::to_string(settings.at(hi)));
 
     const double v_lo = ReferenceField(code, kFields.at(lo));
     const double v_hi = ReferenceField(code, kFields.at(hi));

@@ -109,6 +109,11 @@ TEST(ParseHostArguments, CountOnlyWhereTheArgumentTextBeginsWithThem) {
 TEST(ParseHostArguments, UsageErrorsNameTheWordAsGiven) {
   const std::pair<Words, const char*> cases[] = {
       {{"--root", "-fps"}, "-fps: unknown option (see --help)"},
+      // A typed word with a line feed stays on the one line, quoted.
+      {{"--root", "-f\nps"}, "\"-f\\nps\": unknown option (see --help)"},
+      {{"--root", "--speed", "1\n2"}, "\"--speed 1\\n2\": not a whole number (1 to 9)"},
+      {{"-window-id", "0x1\r"},
+       "\"-window-id 0x1\\r\": not a window id (decimal, or hexadecimal after 0x)"},
       {{"--root", "/s"}, "/s: unknown option (see --help)"},
       {{"--window-id"}, "--window-id needs a window id"},
       {{"-window-id", "12abc"},

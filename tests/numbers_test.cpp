@@ -47,6 +47,20 @@ TEST(TickDiff, WrapsAndReadsSigned) {
   EXPECT_LT(TickDiff(static_cast<int32_t>(0x80000010u), 0), 0);
 }
 
+TEST(TickAdd, WrapsAcrossTheSignChangeAndTheTop) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  EXPECT_EQ(TickAdd(1000, 125), 1125);
+  EXPECT_EQ(TickAdd(kMax, 1), kMin);
+  EXPECT_EQ(TickAdd(0x7FFFFF00, 7500), kMin + 7500 - 0x100);
+  EXPECT_EQ(TickAdd(-1, 1), 0);
+  EXPECT_EQ(TickAdd(kMin, -1), kMax);
+  // A deadline is as far ahead as asked, whatever the wrap.
+  for (const int32_t tick : {0, kMax - 10, kMin, -5}) {
+    EXPECT_EQ(TickDiff(TickAdd(tick, 729), tick), 729) << tick;
+  }
+}
+
 TEST(CheckedArithmetic, OverflowThrows) {
   EXPECT_EQ(CheckedAdd32(2147483000, 647), 2147483647);
   EXPECT_THROW(CheckedAdd32(2147483647, 1), std::range_error);

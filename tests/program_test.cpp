@@ -112,7 +112,7 @@ TEST_F(RunAppTest, AStoreThatCannotBeReadStopsTheProgram) {
       RunApp(app, ModesStartingSaver([](App& a) { LoadSettings(a.settings, a.store); }), err_);
   EXPECT_NE(status, 0);
   const std::string line = err_.str();
-  EXPECT_EQ(line.rfind("quorvels: " + file.string() + ": ", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("quorvels: \"" + file.string() + "\": ", 0), 0u) << line;
   EXPECT_NE(line.find("Is a directory"), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }

@@ -206,7 +206,10 @@ TEST_F(RunPatternTest, PacingFirstStepUndelayedThenStepDelayApart) {
     local_app.settings = app.settings;
     local_app.settings.StepDelay = c.delay;
     SimTarget local_target(local, 64, 48);
-    local.events.At(c.start_tick + 60 * c.delay + c.delay / 2 + 1, [&] { local_target.Close(); });
+    // The close falls after the counter's sign change in the last case: wrap-around tick
+    // arithmetic, as the renderer's own.
+    local.events.At(TickAdd(c.start_tick, 60 * c.delay + c.delay / 2 + 1),
+                    [&] { local_target.Close(); });
     local.events.SetTimeLimitAfter(100 * c.delay);
     RunPattern(local_app, local_target);
     EXPECT_FALSE(local.events.TimeLimitHit());

@@ -28,6 +28,11 @@ TEST(SaverProgram, EachSwitchRunsToItsEnd) {
       {"/p abc", 1, "quorvels: /p: the window number is not a decimal number: \"abc\"\n"},
       {"/P 4294967296", 1, "quorvels: /P: the window number is outside the 32-bit range: .*\n"},
       {"/a", 1, "quorvels: /a: a window number is needed .*\n"},
+      // The text is quoted with its control bytes escaped: still one line.
+      {"/p 1\n2", 1, "quorvels: /p: the window number is not a decimal number: \"1\\\\n2\"\n"},
+      {"/p \x1b[2J", 1,
+       "quorvels: /p: the window number is not a decimal number: \"\\\\x1B\\[2J\"\n"},
+      {"/a\t", 1, "quorvels: /a: a window number is needed .* got \"/a\\\\t\"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

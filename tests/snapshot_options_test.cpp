@@ -75,8 +75,15 @@ TEST(ParseSnapshotOptions, BadCommandLinesGiveOneLineNamingTheFault) {
       {{"a.png", "--seed", "+5"}, "+5"},
       {{"a.png", "--seed", ""}, "--seed"},
       {{"a.png", "--passes", "3", "--passes", "4"}, "--passes given twice"},
-      {{"a.png", "--speed", "9"}, "unknown option --speed"},
-      {{"a.png", "--size=640x480"}, "unknown option --size=640x480"},
+      {{"a.png", "--speed", "9"}, "unknown option \"--speed\""},
+      {{"a.png", "--size=640x480"}, "unknown option \"--size=640x480\""},
+      // A user's text is quoted with its control bytes escaped, so the error stays one line.
+      {{"a.png", "--passes", "3\n4"}, "not \"3\\n4\""},
+      {{"a.png", "--size", "640x\r480"}, "not \"640x\\r480\""},
+      {{"a.png", "--seed", "\t7"}, "not \"\\t7\""},
+      {{"a.png", "b\nc.png"}, "but \"b\\nc.png\" follows \"a.png\""},
+      {{"a\x1b.png", "b.png"}, "follows \"a\\x1B.png\""},
+      {{"a.png", "--x\ny"}, "unknown option \"--x\\ny\""},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <set>
 
+#include "base/quoted_text.h"
+
 namespace quorvels {
 namespace {
 
@@ -19,13 +21,13 @@ std::optional<T> ParseDecimal(std::string_view text) {
 std::optional<std::string> ParseSize(std::string_view text, SnapshotOptions& out) {
   const std::size_t x = text.find_first_of("xX");
   const std::string bad = "--size wants WIDTHxHEIGHT in pixels, each 1 to " +
-                          std::to_string(kSnapshotMaxSide) + ", not \"" + std::string(text) + "\"";
+                          std::to_string(kSnapshotMaxSide) + ", not " + QuotedForLine(text);
   if (x == std::string_view::npos) return bad;
   const auto w = ParseDecimal<int32_t>(text.substr(0, x));
   const auto h = ParseDecimal<int32_t>(text.substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kSnapshotMaxSide || *h > kSnapshotMaxSide) return bad;
   if (int64_t{*w} * *h > kSnapshotMaxPixels) {
-    return "--size " + std::string(text) + " is too large: at most " +
+    return "--size " + QuotedForLine(text) + " is too large: at most " +
            std::to_string(kSnapshotMaxPixels) + " pixels";
   }
   out.width = *w;
@@ -44,7 +46,7 @@ std::variant<SnapshotOptions, std::string> ParseSnapshotOptions(
     const std::string_view arg = args[i];
     if (arg.starts_with("--")) {
       if (arg != "--size" && arg != "--passes" && arg != "--seed") {
-        return "unknown option " + std::string(arg) + " (--size, --passes and --seed are known)";
+        return "unknown option " + QuotedForLine(arg) + " (--size, --passes and --seed are known)";
       }
       if (!seen.insert(arg).second) return std::string(arg) + " given twice";
       if (i + 1 >= args.size()) return std::string(arg) + " needs a value";
@@ -55,14 +57,13 @@ std::variant<SnapshotOptions, std::string> ParseSnapshotOptions(
         const auto n = ParseDecimal<int32_t>(value);
         if (!n || *n < 1 || *n > kSnapshotMaxPasses) {
           return "--passes wants a whole number from 1 to " + std::to_string(kSnapshotMaxPasses) +
-                 ", not \"" + std::string(value) + "\"";
+                 ", not " + QuotedForLine(value);
         }
         options.passes = *n;
       } else {
         const auto s = ParseDecimal<uint32_t>(value);
         if (!s) {
-          return "--seed wants a whole number from 0 to 4294967295, not \"" + std::string(value) +
-                 "\"";
+          return "--seed wants a whole number from 0 to 4294967295, not " + QuotedForLine(value);
         }
         options.seed = *s;
       }
@@ -71,8 +72,8 @@ std::variant<SnapshotOptions, std::string> ParseSnapshotOptions(
       options.file = std::string(arg);
       have_file = true;
     } else {
-      return "one snapshot file only, but \"" + std::string(arg) + "\" follows \"" + options.file +
-             "\"";
+      return "one snapshot file only, but " + QuotedForLine(arg) + " follows " +
+             QuotedForLine(options.file);
     }
   }
   if (!have_file) {

@@ -36,6 +36,10 @@ int32_t TickDiff(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+int32_t TickAdd(int32_t tick, int32_t ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(tick) + static_cast<uint32_t>(ms));
+}
+
 int32_t CheckedAdd32(int32_t a, int32_t b) {
   int32_t sum = 0;
   if (__builtin_add_overflow(a, b, &sum)) throw std::range_error("overflow");

@@ -18,6 +18,10 @@ int32_t FloorToInt32(double value);
 // a - b on 32-bit ticks with wrap-around, read as signed.
 int32_t TickDiff(int32_t a, int32_t b);
 
+// tick + ms on 32-bit ticks with wrap-around: a deadline wraps with the tick rather than fail
+// at its sign change.
+int32_t TickAdd(int32_t tick, int32_t ms);
+
 // a + b on 32-bit signed values; throws std::range_error on overflow.
 int32_t CheckedAdd32(int32_t a, int32_t b);
 

@@ -24,11 +24,6 @@ class FreeOnExit {
   PatternPainter& painter_;
 };
 
-// Deadlines wrap with the tick rather than fail at its sign change.
-int32_t TickAdd(int32_t tick, int32_t ms) {
-  return static_cast<int32_t>(static_cast<uint32_t>(tick) + static_cast<uint32_t>(ms));
-}
-
 ColorRef FloorColor(RandomSource& random) {
   int32_t channel[3] = {};
   for (int32_t& c : channel) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/quoted_text.h"
+
 namespace quorvels {
 namespace {
 
@@ -14,8 +16,8 @@ constexpr std::string_view kBlanks = " \t";
 [[noreturn]] void Fail(std::string_view argument_text, std::string_view text,
                        std::string_view why) {
   const std::string_view switch_text = argument_text.substr(0, 2);
-  throw WindowNumberError(std::string(switch_text) + ": " + std::string(why) + " \"" +
-                          std::string(text) + "\"");
+  throw WindowNumberError(std::string(switch_text) + ": " + std::string(why) + " " +
+                          QuotedForLine(text));
 }
 
 }  // namespace
@@ -27,8 +29,8 @@ WindowHandle ParseWindowNumber(std::string_view argument_text) {
   if (first == std::string_view::npos) {
     throw WindowNumberError(std::string(argument_text.substr(0, 2)) +
                             ": a window number is needed from the fourth character on, "
-                            "got \"" +
-                            std::string(argument_text) + "\"");
+                            "got " +
+                            QuotedForLine(argument_text));
   }
   const std::string_view number = rest.substr(first, rest.find_last_not_of(kBlanks) - first + 1);
   // from_chars takes no plus sign; the number is decimal digits with an optional sign.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "startup/program.h"
 
 namespace quorvels {
@@ -70,7 +71,7 @@ HostArguments ParseHostArguments(std::span<const char* const> arguments) {
     }
     const SettingOption* option = FindSettingOption(word);
     if (!IsWindowIdWord(word) && option == nullptr) {
-      host.error = word + ": unknown option (see --help)";
+      host.error = ShownForLine(word) + ": unknown option (see --help)";
       return host;
     }
     if (i + 1 >= words.size()) {
@@ -87,7 +88,7 @@ HostArguments ParseHostArguments(std::span<const char* const> arguments) {
     given.append(" ").append(value);
     const std::optional<uint32_t> id = ParseWindowId(value);
     if (!id) {
-      host.error = given + ": not a window id (decimal, or hexadecimal after 0x)";
+      host.error = ShownForLine(given) + ": not a window id (decimal, or hexadecimal after 0x)";
       return host;
     }
     host.window_id = id;
@@ -113,7 +114,7 @@ HostWindow ResolveHostWindow(const HostArguments& host, const char* env_window, 
   if (env_window != nullptr && *env_window != '\0') {
     const std::optional<uint32_t> id = ParseWindowId(env_window);
     if (!id) {
-      resolved.error = "XSCREENSAVER_WINDOW is not a window id: " + std::string(env_window);
+      resolved.error = "XSCREENSAVER_WINDOW is not a window id: " + ShownForLine(env_window);
       return resolved;
     }
     resolved.window = *id;

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "base/quoted_text.h"
+
 namespace quorvels {
 namespace {
 
@@ -64,7 +66,7 @@ const SettingOption* FindSettingOption(std::string_view word) {
 
 std::string SetSettingOption(const SettingOption& option, std::string_view word,
                              std::string_view text, SettingOverrides& overrides) {
-  const std::string given = std::string(word) + " " + std::string(text);
+  const std::string given = ShownForLine(std::string(word) + " " + std::string(text));
   // Plain decimal digits with an optional sign: what a host writes for an integer control.
   std::string_view digits = text;
   if (digits.starts_with("+")) digits.remove_prefix(1);

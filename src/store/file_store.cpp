@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "store/posix_files.h"
 #include "store/snapshot_enumeration.h"
 #include "store/store_text.h"
@@ -33,8 +34,8 @@ std::filesystem::path LockPath(const std::filesystem::path& path) {
 void CheckLineLengths(const std::filesystem::path& path, std::span<const SettingChange> changes) {
   for (const SettingChange& change : changes) {
     if (change.text && EncodeStoreLine(change.name, *change.text).size() > kMaxStoreLineBytes) {
-      throw StoreError(path.string() + ": cannot write \"" + change.name.substr(0, 40) +
-                       "\": value too long");
+      throw StoreError(path.string() + ": cannot write " +
+                       QuotedForLine(change.name.substr(0, 40)) + ": value too long");
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/quoted_text.h"
 #include "store/settings_store.h"
 
 namespace quorvels {
@@ -65,7 +66,8 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 }  // namespace
 
 void ThrowStoreError(const std::filesystem::path& path, std::string_view what, int error_number) {
-  throw StoreError(path.string() + ": " + std::string(what) + ": " + std::strerror(error_number));
+  throw StoreError(QuotedForLine(path.string()) + ": " + std::string(what) + ": " +
+                   std::strerror(error_number));
 }
 
 std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& path) {

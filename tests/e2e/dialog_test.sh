@@ -14,6 +14,10 @@ open_dialog() {
   DIALOG_PID=$BG_PID
   wait_until 10 has_window "Quorvels Configure" || fail "$name: no dialog window"
   DIALOG_ID=$(window_by_title "Quorvels Configure")
+  # The title comes before the window is sized and shown; a slow start (the sanitizer build)
+  # shows the gap.
+  wait_until 10 bash -c "xwininfo -id $DIALOG_ID | grep -q 'Map State: IsViewable'" ||
+    fail "$name: the dialog window was not shown"
 }
 
 close_with() {

@@ -50,7 +50,13 @@ status=$?
 set -e
 ((status != 0)) || fail "writing into a missing folder succeeded"
 [[ $(wc -l <write.err) -eq 1 ]] || fail "not one line: $(cat write.err)"
-grep -q "no/such/dir/x.png: No such file or directory" write.err || fail "message: $(cat write.err)"
+grep -q '"no/such/dir/x.png": No such file or directory' write.err || fail "message: $(cat write.err)"
+# A line feed in the name is shown escaped: the error stays one line.
+set +e
+"$QUORVELS" --snapshot $'no/such/a\nb.png' --size 50x50 --passes 1 2>write.err
+set -e
+[[ $(wc -l <write.err) -eq 1 ]] || fail "a line feed in the name: not one line: $(cat write.err)"
+grep -q '"no/such/a\\nb.png": No such file' write.err || fail "message: $(cat write.err)"
 mkdir taken.png
 before=$(ls -A)  # write.err is among them already
 set +e
@@ -58,7 +64,7 @@ set +e
 status=$?
 set -e
 ((status != 0)) || fail "writing over a folder succeeded"
-grep -q "taken.png: Is a directory" write.err || fail "message: $(cat write.err)"
+grep -q 'taken.png": Is a directory' write.err || fail "message: $(cat write.err)"
 [[ $(ls -A) == "$before" ]] || fail "a temporary file was left: $(ls -A)"
 [[ -z $(ls -A taken.png) ]] || fail "something was written into the folder"
 note "an unwritable file fails with one line naming it"

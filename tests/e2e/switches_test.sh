@@ -44,7 +44,11 @@ run_program badid -window-id 12abc
 one_line_error badid "window id"
 XSCREENSAVER_WINDOW=nonsense run_program badenv -root
 one_line_error badenv "XSCREENSAVER_WINDOW"
-note "bad window numbers end with one line and a non-zero status"
+run_program newline /p $'12\n34'
+one_line_error newline 'not a decimal number: "12\\n34"'
+run_program newid -window-id $'0x12\n'
+one_line_error newid 'not a window id: "0x12\\n"'
+note "bad window numbers end with one line and a non-zero status, a line feed in them too"
 
 run_program other /x
 ((EXIT_STATUS == 0)) || fail "/x status $EXIT_STATUS"

@@ -1,6 +1,7 @@
 #include "platform/qt/peer_widget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,8 +61,20 @@ void PeerWidget::Orphan() {
 void PeerWidget::DeleteWhenIdle() {
   if (delete_queued_) return;
   delete_queued_ = true;
+  // Queued on the application, not on this widget: a call queued on the widget is delivered
+  // through its own event(), which would go on using the widget after the delete.
   QMetaObject::invokeMethod(
-      this, [self = QPointer<PeerWidget>(this)] { delete self.data(); }, Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [self = QPointer<PeerWidget>(this)] {
+        if (self.isNull()) return;
+        if (self->dispatch_depth_ > 0) {
+          // Inside one of its handlers again: that handler's end queues the deletion anew.
+          self->delete_queued_ = false;
+          return;
+        }
+        delete self.data();
+      },
+      Qt::QueuedConnection);
 }
 
 void PeerWidget::RunChildInput(const std::function<void()>& handler) {

@@ -10,13 +10,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "platform/raster/png_writer.h"
 
 namespace quorvels {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw std::runtime_error("cannot write " + path + ": " + reason);
+  throw std::runtime_error("cannot write " + QuotedForLine(path) + ": " + reason);
 }
 
 // Removes the temporary file unless it was renamed into place.

@@ -92,7 +92,7 @@ class SimPeer : public WindowPeer, public ControlHost {
 
 }  // namespace
 
-SimDesktop::SimDesktop(SimClock& clock, SimEventLoop& events) : clock_(clock), events_(events) {}
+SimDesktop::SimDesktop(SimEventLoop& events) : events_(events) {}
 
 SimDesktop::~SimDesktop() = default;
 

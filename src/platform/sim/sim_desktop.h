@@ -61,7 +61,7 @@ struct SimMessageBoxCall {
 
 class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
  public:
-  SimDesktop(SimClock& clock, SimEventLoop& events);
+  explicit SimDesktop(SimEventLoop& events);
   ~SimDesktop() override;
 
   // --- Scripting ---
@@ -161,7 +161,6 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
     std::vector<uint8_t> bytes;
   };
 
-  SimClock& clock_;
   SimEventLoop& events_;
   std::map<WindowHandle, std::unique_ptr<SimWindow>> windows_;
   WindowHandle next_handle_ = 0x1000;

@@ -25,7 +25,7 @@ class SimPlatform {
   explicit SimPlatform(int32_t start_tick = 1000)
       : clock(start_tick),
         events(clock),
-        desktop(clock, events),
+        desktop(events),
         random(standard_random),
         platform{clock, events, random, desktop, desktop, desktop} {}
 

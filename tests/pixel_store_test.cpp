@@ -63,9 +63,10 @@ TEST(PixelStore, AFreshImageWritesEachPixelOnlyWhenItMust) {
     const Image image(5, 2, c.fill, std::make_unique<FakeStore>(made, 10, c.starts_black));
     for (Pixel p : made.pixels) EXPECT_EQ(p, c.expected);
 
-    // Resizing into a fresh store follows the same rule for the new pixels.
-    Image grown(1, 1, 0x0000FF);
+    // Resizing into a fresh store follows the same rule for the new pixels. The view outlives
+    // the image, whose store reports its release into it.
     StoreView resized;
+    Image grown(1, 1, 0x0000FF);
     grown.Resize(5, 2, c.fill, std::make_unique<FakeStore>(resized, 10, c.starts_black));
     EXPECT_EQ(resized.pixels.at(0), 0x0000FFu) << "the kept pixel";
     for (std::size_t i = 1; i < resized.pixels.size(); ++i) {

@@ -47,7 +47,7 @@ one_line_error badenv "XSCREENSAVER_WINDOW"
 run_program newline /p $'12\n34'
 one_line_error newline 'not a decimal number: "12\\n34"'
 run_program newid -window-id $'0x12\n'
-one_line_error newid 'not a window id: "0x12\\n"'
+one_line_error newid '"-window-id 0x12\\n": not a window id'
 note "bad window numbers end with one line and a non-zero status, a line feed in them too"
 
 run_program other /x

@@ -18,6 +18,10 @@ inline void CopyPixels(const Pixel* from, Pixel* to, int32_t count) {
   for (int32_t k = 0; k < count; ++k) to[k] = from[k];
 }
 
+// The band's rows lie a screen row apart, out of the hardware's reach; asking for the lines
+// a few rows ahead lets their fetches overlap instead of each write waiting for its own.
+constexpr int32_t kPrefetchRows = 6;
+
 }  // namespace
 
 RenderBuffers CreateBuffers(Target& /*target*/, int32_t width, int32_t height) {
@@ -77,7 +81,13 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
     return top_row + static_cast<std::ptrdiff_t>(y - area.top) * image.width();
   };
   FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
-    reveal(row_at(y), y, x0, x1);
+    Pixel* row = row_at(y);
+    if (y + kPrefetchRows < area.bottom) {
+      Pixel* ahead = row + static_cast<std::ptrdiff_t>(kPrefetchRows) * image.width();
+      __builtin_prefetch(ahead + x0, 1);
+      __builtin_prefetch(ahead + x1 - 1, 1);
+    }
+    reveal(row, y, x0, x1);
     const auto row_index = static_cast<std::size_t>(y);
     if (buffers.filled_from[row_index] == buffers.filled_to[row_index]) {
       buffers.filled_from[row_index] = x0;

@@ -49,6 +49,32 @@ TEST(ImageDirty, PartsHoldEveryChangedPixelOfASlantedBandAndLittleElse) {
   EXPECT_TRUE(image.DirtyParts().empty());
 }
 
+TEST(ImageDirty, JoinedStripsCoverLittleMoreThanTheStripsThemselves) {
+  // Many steps' bands shown at once: a staircase of strips, each a little right of the one
+  // above. Joining each strip onto the part above would end in one wide rectangle, most of
+  // it unchanged; the parts stay within a quarter more than the strips' own area.
+  constexpr int32_t kStrips = 20;
+  Image image(400, kStrips * Image::kStripRows);
+  image.TakeDirty();
+  image.MarkDirtyBounds(image.Bounds());
+  int64_t strips_area = 0;
+  for (int32_t s = 0; s < kStrips; ++s) {
+    for (int32_t y = s * Image::kStripRows; y < (s + 1) * Image::kStripRows; ++y) {
+      image.MarkDirtySpan(y, 4 * s, 4 * s + 40);
+    }
+    strips_area += int64_t{40} * Image::kStripRows;
+  }
+  const std::vector<PixelRect> parts = image.DirtyParts();
+  for (int32_t s = 0; s < kStrips; ++s) {
+    for (int32_t x = 4 * s; x < 4 * s + 40; ++x) {
+      ASSERT_TRUE(Covered(parts, x, s * Image::kStripRows)) << x << " in strip " << s;
+      ASSERT_TRUE(Covered(parts, x, (s + 1) * Image::kStripRows - 1)) << x << " in strip " << s;
+    }
+  }
+  EXPECT_LE(Area(parts) * 4, strips_area * 5);
+  EXPECT_LT(parts.size(), static_cast<std::size_t>(kStrips)) << "near strips are still joined";
+}
+
 TEST(ImageDirty, RectanglesMarkTheirStripsWhole) {
   struct Case {
     PixelRect marked;

@@ -235,6 +235,34 @@ TEST(Polygon, ClippedRasterisationMatchesTheWholeOne) {
   }
 }
 
+// The runs hold exactly the plotted pixels, within the clip, each run inside one row: random
+// shapes around a clip that cuts some of them (steep, shallow and self-crossing edges alike).
+TEST(Polygon, OutlineRunsCoverExactlyThePlottedPixels) {
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<int32_t> coord(-6, 30);
+  const PixelRect clips[] = {{0, 0, 24, 24}, {3, 2, 17, 20}};
+  for (int shape = 0; shape < 300; ++shape) {
+    std::vector<POINT> points(5);
+    for (POINT& p : points) p = {coord(gen), coord(gen)};
+    points.back() = points.front();
+    for (const PixelRect& clip : clips) {
+      Image plotted(24, 24, kPaper);
+      TracePolygonOutline(points, clip, [&](int32_t x, int32_t y) { plotted.at(x, y) = kPen; });
+      Image runs(24, 24, kPaper);
+      TracePolygonOutlineRuns(points, clip, [&](int32_t y, int32_t x0, int32_t x1) {
+        ASSERT_LT(x0, x1);
+        ASSERT_TRUE(y >= clip.top && y < clip.bottom && x0 >= clip.left && x1 <= clip.right)
+            << "shape " << shape << " run " << y << ":" << x0 << "-" << x1;
+        for (int32_t x = x0; x < x1; ++x) {
+          ASSERT_EQ(plotted.at(x, y), kPen) << "shape " << shape << " pixel " << x << "," << y;
+          runs.at(x, y) = kPen;
+        }
+      });
+      ASSERT_EQ(runs, plotted) << "shape " << shape;
+    }
+  }
+}
+
 // The crossing rule computed afresh for every row, one division per edge and row: what the
 // row-by-row walk of FillPolygonSpans must give exactly.
 std::vector<std::array<int32_t, 3>> SpansByDivision(const std::vector<POINT>& points,

@@ -128,25 +128,29 @@ std::vector<PixelRect> Image::DirtyParts() const {
   if (dirty_.Empty()) return parts;
   const int32_t first = dirty_.top / kStripRows;
   const int32_t last = (dirty_.bottom - 1) / kStripRows;
+  // The strips' own area within the last part: a join is measured against what its strips
+  // changed, so that joins one after another cannot pile up their slack.
+  int64_t strips_area = 0;
   for (int32_t s = first; s <= last; ++s) {
     const StripSpan& strip = strips_[static_cast<std::size_t>(s)];
     if (strip.left >= strip.right) continue;
     const PixelRect piece =
         PixelRect{strip.left, s * kStripRows, strip.right, (s + 1) * kStripRows}.Intersect(dirty_);
     if (piece.Empty()) continue;
+    const int64_t piece_area = int64_t{piece.Width()} * piece.Height();
     if (!parts.empty()) {
       // Joined with the part above when the join covers little that did not change.
       PixelRect& above = parts.back();
       const PixelRect joined = above.Union(piece);
       const int64_t area_joined = int64_t{joined.Width()} * joined.Height();
-      const int64_t area_apart =
-          int64_t{above.Width()} * above.Height() + int64_t{piece.Width()} * piece.Height();
-      if (above.bottom == piece.top && area_joined * 4 <= area_apart * 5) {
+      if (above.bottom == piece.top && area_joined * 4 <= (strips_area + piece_area) * 5) {
         above = joined;
+        strips_area += piece_area;
         continue;
       }
     }
     parts.push_back(piece);
+    strips_area = piece_area;
   }
   return parts;
 }

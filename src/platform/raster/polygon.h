@@ -196,6 +196,35 @@ void TracePolygonOutline(std::span<const POINT> points, const PixelRect& clip, P
   }
 }
 
+// The outline's pixels inside clip, as TracePolygonOutline plots them, handed out in runs:
+// run(y, x_begin, x_end) for pixels x_begin <= x < x_end of row y, so that a caller can write
+// them as contiguous spans. A pixel may come in more than one run (where edges meet).
+template <typename RunFn>
+void TracePolygonOutlineRuns(std::span<const POINT> points, const PixelRect& clip, RunFn&& run) {
+  bool open = false;
+  int32_t run_y = 0;
+  int32_t run_x0 = 0;
+  int32_t run_x1 = 0;
+  TracePolygonOutline(points, clip, [&](int32_t x, int32_t y) {
+    if (open && y == run_y) {
+      if (x == run_x1) {
+        ++run_x1;
+        return;
+      }
+      if (x == run_x0 - 1) {
+        --run_x0;
+        return;
+      }
+    }
+    if (open) run(run_y, run_x0, run_x1);
+    open = true;
+    run_y = y;
+    run_x0 = x;
+    run_x1 = x + 1;
+  });
+  if (open) run(run_y, run_x0, run_x1);
+}
+
 // Fills the polygon with the brush by the even-odd rule, then draws its one-pixel outline
 // with the pen, both as stated above, clipped to the image; marks the touched region dirty.
 void Polygon(Image& image, std::span<const POINT> points, Pixel brush, Pixel pen);

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "platform/qt/handler_guard.h"
 #include "base/numbers.h"
+#include "platform/qt/handler_guard.h"
 
 namespace quorvels::qt {
 

@@ -129,8 +129,9 @@ std::unique_ptr<WindowPeer> QtWindowSystem::CreatePeer(const WindowSpec& request
   }
   if (cursor_hidden_) widget->setCursor(Qt::BlankCursor);
   live_[handle] = record;
-  if (request.style == WindowStyle::kFixedDialog)
+  if (request.style == WindowStyle::kFixedDialog) {
     frames_.Ask(*widget, static_cast<xcb_window_t>(handle));
+  }
   if (request.style == WindowStyle::kChild) {
     // Controls are visible inside their window from the start; one without a window stays
     // hidden rather than show up alone on the screen.

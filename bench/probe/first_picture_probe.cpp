@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -59,7 +60,10 @@ bool WaitForMap(xcb_connection_t* c, Clock::time_point end) {
 
 int main(int argc, char** argv) {
   const long timeout_ms = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5000;
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  // Owned, so that every way out closes it (a connection that is never closed is a leak).
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  xcb_connection_t* c = connection.get();
   if (xcb_connection_has_error(c)) {
     std::fprintf(stderr, "first_picture_probe: cannot open the display\n");
     return 1;
@@ -102,12 +106,10 @@ int main(int argc, char** argv) {
       if (pixel && *pixel != before[i]) {
         const std::chrono::duration<double, std::milli> took = Clock::now() - mapped;
         std::printf("first_change_ms=%.1f\n", took.count());
-        xcb_disconnect(c);
         return 0;
       }
     }
   }
   std::printf("first_change_ms=none\n");
-  xcb_disconnect(c);
   return 0;
 }

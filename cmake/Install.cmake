@@ -1,14 +1,14 @@
 # What `cmake --install` puts under the prefix: the program, the xscreensaver hack and its
-# description, the manual page, the desktop entry and its icon. The usual prefix rules
+# XML entry, the manual page, the desktop entry and its icon. The usual prefix rules
 # hold (CMAKE_INSTALL_PREFIX, GNUInstallDirs, DESTDIR).
 include(GNUInstallDirs)
 
-# Debian's xscreensaver runs hacks from libexec/xscreensaver and reads their descriptions
+# Debian's xscreensaver runs hacks from libexec/xscreensaver and reads their XML entries
 # from share/xscreensaver/config, both under its own prefix /usr.
 set(QUORVELS_XSCREENSAVER_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRING
   "Where xscreensaver looks for hacks, relative to the prefix or absolute")
 set(QUORVELS_XSCREENSAVER_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config" CACHE STRING
-  "Where xscreensaver's settings program looks for hack descriptions")
+  "Where xscreensaver's settings program looks for hack entries")
 
 # Folders the install creates get the usual modes, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

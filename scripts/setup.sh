@@ -16,7 +16,7 @@ PACKAGES=(
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
-  # hack descriptions (also deco, which bench/screen_cost.sh measures beside the saver), and
+  # hack entries (also deco, which bench/screen_cost.sh measures beside the saver), and
   # xmllint to check ours
   xscreensaver xscreensaver-data libxml2-utils
   # the monitors beside the saver's (Xinerama), and two monitors side by side for its test

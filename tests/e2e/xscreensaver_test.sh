@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Quorvels inside Debian's real xscreensaver: the daemon runs the built program from a
 # ~/.xscreensaver written as the README says, shows its picture full screen when activated,
-# and ends it on -cycle and -deactivate; the settings program lists it with its description
+# and ends it on -cycle and -deactivate; the settings program lists it with its text
 # and sliders, runs its preview in the preview area and passes a slider's value on.
 # xscreensaver will not run hacks as root, so as root everything of xscreensaver runs as a
 # system user of its own, with a private home.
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
-DESCRIPTION=$SOURCE_DIR/data/xscreensaver/quorvels.xml
+HACK_ENTRY=$SOURCE_DIR/data/xscreensaver/quorvels.xml
 SYSTEM_CONFIG=/usr/share/xscreensaver/config
 
 command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/setup.sh)"
@@ -118,22 +118,22 @@ daemon_log | grep -q "child pid $first (.*quorvels) exited normally with SIGTERM
   fail "the daemon's account of $first: $(daemon_log | grep "pid $first")"
 note "-deactivate ends it with nothing left running; the daemon saw the cycled one end by SIGTERM"
 
-# --- the settings program: description, sliders, preview ---
-# It reads hack descriptions from one fixed folder. Where a private mount is possible, that
+# --- the settings program: the hack entry, sliders, preview ---
+# It reads hack entries from one fixed folder. Where a private mount is possible, that
 # folder is overlaid with a copy holding ours, so the test needs no installation; otherwise
-# an installed description is used.
+# an installed hack entry is used.
 settings_cmd=("${AS_USER[@]}" "${user_env[@]}" xscreensaver-settings)
 with_description=no
 if (($(id -u) == 0)) && unshare --mount --propagation private true 2>/dev/null; then
   overlay=$E2E_WORK/xss-config
   mkdir -p "$overlay"
   cp "$SYSTEM_CONFIG"/*.xml "$overlay/"
-  cp "$DESCRIPTION" "$overlay/"
+  cp "$HACK_ENTRY" "$overlay/"
   chmod -R a+rX "$overlay"
   settings_cmd=(unshare --mount --propagation private sh -c \
     'mount --bind "$0" "$1" && shift && exec "$@"' "$overlay" "$SYSTEM_CONFIG" "${settings_cmd[@]}")
   with_description=yes
-elif cmp -s "$DESCRIPTION" "$SYSTEM_CONFIG/quorvels.xml"; then
+elif cmp -s "$HACK_ENTRY" "$SYSTEM_CONFIG/quorvels.xml"; then
   with_description=yes
 fi
 start_bg settings "${settings_cmd[@]}"
@@ -153,7 +153,7 @@ changes_within 10 "$preview_window" "$E2E_WORK/preview1.png" 50 ||
   fail "the preview did not change ($CHANGED pixels)"
 note "the settings program's preview runs quorvels in its preview area ($colours colours)"
 
-# Its own settings dialog for the hack: with our description it shows our sliders (left at
+# Its own settings dialog for the hack: with our hack entry it shows our sliders (left at
 # their defaults they pass nothing); the draw speed slider moved to its fast end restarts the
 # preview with --speed 9, which our program takes.
 if [[ $with_description == yes ]]; then
@@ -183,7 +183,7 @@ if [[ $with_description == yes ]]; then
   running "$fast" || fail "quorvels --speed 9 did not keep running"
   note "the settings dialog shows our sliders; the speed slider passes --speed 9"
 else
-  echo "skipped: the description's sliders (no private mount, and not installed)"
+  echo "skipped: the hack entry's sliders (no private mount, and not installed)"
 fi
 
 # Closing the settings program ends its preview too.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a staging folder (DESTDIR) under a prefix of its own: exactly the
 # expected files, folders 755 under a group-writable umask, a hack link that resolves
-# to the installed program, and a program and a description xscreensaver can use.
+# to the installed program, and a program and a hack entry xscreensaver can use.
 source "$(dirname "$0")/lib.sh"
 
 stage=$WORK/stage
@@ -40,14 +40,14 @@ for program in "$root/bin/quorvels" "$hack"; do
 done
 note "the hack link resolves to the installed program, and both run --version"
 
-# xscreensaver finds a hack's description by the name it runs, and starts it full screen with
+# xscreensaver finds a hack's XML entry by the name it runs, and starts it full screen with
 # the command's argument.
-description=$root/share/xscreensaver/config/quorvels.xml
-xmllint --noout "$description" 2>"$WORK/xml.err" || fail "the description is not XML: $(cat "$WORK/xml.err")"
-[[ $(xmllint --xpath 'string(/screensaver/@name)' "$description") == quorvels ]] ||
-  fail "the description's name is not the hack's file name"
-[[ $(xmllint --xpath 'string(/screensaver/command/@arg)' "$description") == --root ]] ||
-  fail "the description's command does not pass --root"
-[[ $(xmllint --xpath 'string(/screensaver/@_label)' "$description") == Quorvels ]] ||
-  fail "the description's label is not Quorvels"
-note "the description names the hack, labels it Quorvels and runs it with --root"
+hack_entry=$root/share/xscreensaver/config/quorvels.xml
+xmllint --noout "$hack_entry" 2>"$WORK/xml.err" || fail "the hack entry is not XML: $(cat "$WORK/xml.err")"
+[[ $(xmllint --xpath 'string(/screensaver/@name)' "$hack_entry") == quorvels ]] ||
+  fail "the hack entry's name is not the hack's file name"
+[[ $(xmllint --xpath 'string(/screensaver/command/@arg)' "$hack_entry") == --root ]] ||
+  fail "the hack entry's command does not pass --root"
+[[ $(xmllint --xpath 'string(/screensaver/@_label)' "$hack_entry") == Quorvels ]] ||
+  fail "the hack entry's label is not Quorvels"
+note "the hack entry names the hack, labels it Quorvels and runs it with --root"

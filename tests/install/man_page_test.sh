@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual page renders without a warning at the usual widths, its NAME line is one that
 # apropos can index, and it documents every option that the program's --help lists and
-# that the xscreensaver description passes.
+# that the xscreensaver hack entry passes.
 source "$(dirname "$0")/lib.sh"
 
 page=$SOURCE_DIR/data/man/quorvels.6
@@ -27,13 +27,13 @@ done
 ((${#missing[@]} == 0)) || fail "--help lists options the manual page leaves out: ${missing[*]}"
 note "documents all ${#options[@]} options of --help: ${options[*]}"
 
-# The options xscreensaver's settings program passes, as the hack's description gives them.
-description=$SOURCE_DIR/data/xscreensaver/quorvels.xml
-mapfile -t passed < <(xmllint --xpath '//@arg | //@arg-set' "$description" | grep -oE -- '--[a-z][a-z-]*' | sort -u)
-((${#passed[@]} >= 10)) || fail "found only ${#passed[@]} options in the description"
+# The options xscreensaver's settings program passes, as the hack's XML entry gives them.
+hack_entry=$SOURCE_DIR/data/xscreensaver/quorvels.xml
+mapfile -t passed < <(xmllint --xpath '//@arg | //@arg-set' "$hack_entry" | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+((${#passed[@]} >= 10)) || fail "found only ${#passed[@]} options in the hack entry"
 missing=()
 for option in "${passed[@]}"; do
   grep -qE "(^|[^a-z-])$option([^a-z-]|$)" "$WORK/page.txt" || missing+=("$option")
 done
-((${#missing[@]} == 0)) || fail "the xscreensaver description passes options the manual page leaves out: ${missing[*]}"
-note "documents all ${#passed[@]} options the xscreensaver description passes"
+((${#missing[@]} == 0)) || fail "the xscreensaver hack entry passes options the manual page leaves out: ${missing[*]}"
+note "documents all ${#passed[@]} options the xscreensaver hack entry passes"

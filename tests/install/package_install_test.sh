@@ -31,7 +31,7 @@ hack=$root/usr/libexec/xscreensaver/quorvels
 env -u DISPLAY "$hack" --version >"$WORK/version" || fail "the installed hack does not run"
 [[ $(head -n1 "$WORK/version") == "quorvels $(program_version)" ]] || fail "hack --version: $(cat "$WORK/version")"
 "${dpkg_here[@]}" -L quorvels >"$WORK/listed"
-grep -qx /usr/share/xscreensaver/config/quorvels.xml "$WORK/listed" || fail "dpkg -L lacks the description"
+grep -qx /usr/share/xscreensaver/config/quorvels.xml "$WORK/listed" || fail "dpkg -L lacks the hack entry"
 note "dpkg -i into a throwaway root: the hack runs from /usr/libexec/xscreensaver"
 
 for removal in -r -P; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The hack description for xscreensaver's settings program agrees with the program: it is
+# The hack's XML entry for xscreensaver's settings program agrees with the program: it is
 # well-formed, runs "--root", and every control's option takes the control's whole range and
 # default and nothing beyond it, as the program itself answers (no display is needed: a value
 # the program accepts gets as far as looking for the display).
@@ -7,13 +7,13 @@ source "$(dirname "$0")/lib.sh"
 XML=$(cd "$(dirname "$0")/../.." && pwd)/data/xscreensaver/quorvels.xml
 unset DISPLAY
 
-xmllint --noout "$XML" || fail "the description is not well-formed XML"
+xmllint --noout "$XML" || fail "the hack entry is not well-formed XML"
 xpath() { xmllint --xpath "$1" "$XML"; }
 [[ $(xpath 'string(/screensaver/@name)') == quorvels ]] || fail "name"
 [[ $(xpath 'string(/screensaver/@_label)') == Quorvels ]] || fail "label"
 [[ $(xpath 'string(/screensaver/command/@arg)') == --root ]] || fail "command"
 xpath 'string(/screensaver/_description)' | grep -q '"quorvels /c"' ||
-  fail "the description does not point to quorvels /c"
+  fail "the hack entry's text does not point to quorvels /c"
 
 # run_value ARGS...: the program's status and its stderr line for one command line.
 run_value() {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/helper_modes.h"
-#include "platform/qt/handler_guard.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
+#include "platform/ui/handler_guard.h"
 #include "startup/host_arguments.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
@@ -66,7 +66,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   // restores what it changed; then the process ends by the signal (in main). An open message
   // or input box is closed first: its own loop would wait for a click.
   qt::TerminationSignals terminate([&backend] {
-    qt::RunGuarded([&backend] {
+    RunGuarded([&backend] {
       qt::CloseOpenBoxes();
       backend.windows().CloseAll();
     });

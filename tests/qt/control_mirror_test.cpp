@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/qt/form_controls.h"
-#include "platform/qt/handler_guard.h"
 #include "platform/qt/peer_widget.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 namespace {

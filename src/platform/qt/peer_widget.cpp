@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "platform/qt/handler_guard.h"
 #include "platform/qt/key_codes.h"
+#include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 namespace {

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "base/numbers.h"
-#include "platform/qt/handler_guard.h"
+#include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/qt/handler_guard.h"
 #include "platform/qt/key_codes.h"
+#include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/handler_guard.h"
+#include "platform/ui/handler_guard.h"
 #include "platform/win32/win_handles.h"
 
 namespace quorvels::win32 {

@@ -1,6 +1,6 @@
 #include "platform/win32/win_dialogs.h"
 
-#include "platform/win32/handler_guard.h"
+#include "platform/ui/handler_guard.h"
 #include "platform/win32/input_box.h"
 #include "platform/win32/screen_info.h"
 #include "platform/win32/wide_text.h"

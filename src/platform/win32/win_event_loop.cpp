@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "base/numbers.h"
-#include "platform/win32/handler_guard.h"
+#include "platform/ui/handler_guard.h"
 
 namespace quorvels::win32 {
 namespace {

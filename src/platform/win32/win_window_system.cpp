@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ui/handler_guard.h"
 #include "platform/win32/dispatch_scope.h"
-#include "platform/win32/handler_guard.h"
 #include "platform/win32/present.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/wide_text.h"

@@ -1,9 +1,9 @@
-#include "platform/qt/handler_guard.h"
+#include "platform/ui/handler_guard.h"
 
 #include <exception>
 #include <utility>
 
-namespace quorvels::qt {
+namespace quorvels {
 namespace {
 
 std::exception_ptr& KeptError() {
@@ -25,4 +25,4 @@ void RethrowKeptError() {
   if (std::exception_ptr kept = std::exchange(KeptError(), nullptr)) std::rethrow_exception(kept);
 }
 
-}  // namespace quorvels::qt
+}  // namespace quorvels

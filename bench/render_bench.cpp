@@ -2,15 +2,20 @@
 // for the production painter and the literal full-size one.
 //
 // The step benchmarks draw the same bands at every target size (curves made for a 640 x 480
-// area from one seed), so they show what the target's size alone costs.
+// area from one seed), so they show what the target's size alone costs; the screen step
+// benchmarks draw a screen's own bands, with warm and with cold memory.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "../tests/support/literal_painter.h"
 #include "../tests/support/sim_target.h"
+#include "platform/raster/polygon.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
+#include "render/band_geometry.h"
 #include "render/pattern_painter.h"
 #include "render/sweep_curves.h"
 
@@ -101,6 +106,68 @@ void BM_Pass(benchmark::State& state) {
   painter.FreeBuffers();
 }
 
+// Steps as the saver makes them on a screen: the curves and default settings at the target's
+// own size, so the pixels per step are the live ones (counters: pixels, rows and cache lines
+// of the band). With cold = 1 the caches are flushed before every step by writing a buffer
+// larger than them, as at speed 9, where a step comes every millisecond and the thread sleeps,
+// the X server reads the picture and other work runs in between; only the step is timed.
+template <typename Painter>
+void BM_ScreenStep(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  const bool cold = state.range(2) != 0;
+  Settings settings = BenchSettings(8);
+  settings.MaxSize = 70;
+  sim::SimPlatform sim;
+  FixedSeedRandom random(23);
+  sim.random.Use(random);
+  testing::SimTarget target(sim, width, height);
+  // Every page of the picture in place first, so that no step pays for a page fault.
+  target.hdc().Fill(kWhite);
+  target.hdc().TakeDirty();
+  Painter painter;
+  painter.CreateBuffers(target, width, height);
+  SweepCurves curves;
+  SeedCurves(curves, width, height, 1, settings, random);
+  std::vector<char> evict(cold ? std::size_t{96} << 20 : 0);
+  char fill = 0;
+  int32_t i = settings.SweepSteps;
+  double pixels = 0.0;
+  double rows = 0.0;
+  double lines = 0.0;
+  for (auto _ : state) {
+    if (i == settings.SweepSteps) {
+      i = 0;
+      painter.MakePattern(width, height, settings, random);
+      JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+    }
+    std::fill(evict.begin(), evict.end(), ++fill);
+    benchmark::DoNotOptimize(evict.data());
+    const auto start = std::chrono::steady_clock::now();
+    EvalStep(curves, i, settings);
+    painter.RevealBand(i, target, curves);
+    benchmark::DoNotOptimize(target.hdc().Row(0));
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    target.hdc().TakeDirty();
+    FillPolygonSpans(BandPoly(curves, i), target.hdc().Bounds(),
+                     [&](int32_t /*y*/, int32_t x0, int32_t x1) {
+                       pixels += x1 - x0;
+                       rows += 1.0;
+                       // The 64-byte lines that hold the span's 4-byte pixels.
+                       const int32_t first_line = x0 * 4 / 64;
+                       const int32_t end_line = (x1 * 4 + 63) / 64;
+                       lines += end_line - first_line;
+                     });
+    ++i;
+  }
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["pixels"] = pixels / steps;
+  state.counters["rows"] = rows / steps;
+  state.counters["lines"] = lines / steps;
+  painter.FreeBuffers();
+}
+
 void SizesAndPatches(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "height", "patch"});
   for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
@@ -124,6 +191,15 @@ BENCHMARK(BM_Step<testing::LiteralPainter>)->Apply(SizesAndPatches);
 BENCHMARK(BM_MakePattern<TilePainter>)->Apply(SizesAndPatches);
 BENCHMARK(BM_MakePattern<testing::LiteralPainter>)->Apply(SizesAndPatches);
 BENCHMARK(BM_Pass<TilePainter>)->Apply(Sizes);
+BENCHMARK(BM_ScreenStep<TilePainter>)
+    ->ArgNames({"width", "height", "cold"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->UseManualTime()
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<testing::LiteralPainter>)->Apply(Sizes);
 
 }  // namespace

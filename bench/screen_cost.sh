@@ -12,6 +12,9 @@
 #                     (default quorvels=BUILD_DIR/quorvels)
 #   --mode ARGS       how the program is started (default /s; -root also works)
 #   --no-deco         leave deco out even where it is installed
+#   --no-floor        leave out the wake-up floor: a process that only wakes every millisecond,
+#                     as speed 9's pacing does (bench/probe/wakeup_probe.cpp); what it costs is
+#                     this machine's price of the wake-ups alone, part of every speed 9 figure
 #
 # For every size it starts one private Xvfb, and the cases take turns on it, round after round.
 # A turn prints, from one run of the program:
@@ -34,6 +37,7 @@ rounds=2
 warmup=2
 mode=/s
 use_deco=1
+use_floor=1
 build_dir=
 
 die() {
@@ -51,7 +55,8 @@ while (($#)); do
     --program) programs+=("${2:?--program needs NAME=PATH}"); shift 2 ;;
     --mode) mode=${2:?--mode needs the switches}; shift 2 ;;
     --no-deco) use_deco=0; shift ;;
-    -h | --help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --no-floor) use_floor=0; shift ;;
+    -h | --help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) die "unknown option $1" ;;
     *) build_dir=$1; shift ;;
   esac
@@ -62,7 +67,9 @@ build_dir=$(cd "${build_dir:-$here/../build}" && pwd)
 ((${#programs[@]})) || programs=("quorvels=$build_dir/quorvels")
 probe=$build_dir/first_picture_probe
 deco=/usr/libexec/xscreensaver/deco
+wakeup_probe=$build_dir/wakeup_probe
 [[ -x $probe ]] || die "no $probe (build the project first)"
+((!use_floor)) || [[ -x $wakeup_probe ]] || die "no $wakeup_probe (build the project first)"
 for size in "${sizes[@]}"; do
   [[ $size =~ ^[0-9]+x[0-9]+$ ]] || die "not a size: $size"
 done
@@ -166,19 +173,25 @@ run_case() {
   printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
   local x_kib_before
   x_kib_before=$(picture_kib "$xvfb_pid")
-  "$probe" 5000 >"$work/probe.out" 2>&1 &
-  probe_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    grep -q ready "$work/probe.out" 2>/dev/null && break
-    sleep 0.05
-  done
-  "$@" >"$work/case.out" 2>"$work/case.err" &
-  case_pid=$!
-  wait "$probe_pid" 2>/dev/null || true
-  probe_pid=
-  local first
-  first=$(sed -n 's/^first_change_ms=//p' "$work/probe.out")
+  local first=
+  if [[ $label == wake-ups* ]]; then
+    # No window: nothing to watch for.
+    "$@" >"$work/case.out" 2>"$work/case.err" &
+    case_pid=$!
+  else
+    "$probe" 5000 >"$work/probe.out" 2>&1 &
+    probe_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+      grep -q ready "$work/probe.out" 2>/dev/null && break
+      sleep 0.05
+    done
+    "$@" >"$work/case.out" 2>"$work/case.err" &
+    case_pid=$!
+    wait "$probe_pid" 2>/dev/null || true
+    probe_pid=
+    first=$(sed -n 's/^first_change_ms=//p' "$work/probe.out")
+  fi
   sleep "$warmup"
   kill -0 "$case_pid" 2>/dev/null || {
     cat "$work/case.err" >&2
@@ -239,8 +252,9 @@ summary() {
       printf "|%s|%s|%s|%s|\n", "------------------------------", "-----------------", "----------------------", "------------------"
       for (i = 1; i <= n; i++) {
         l = order[i]
-        mem = (l ~ /^deco/) ? "-" : range(sprintf("%.2f", mmin[l]), sprintf("%.2f", mmax[l]), "")
-        fs = (l ~ /^deco/) ? "-" : firsts[l]
+        bare = (l ~ /^(deco|wake-ups)/)
+        mem = bare ? "-" : range(sprintf("%.2f", mmin[l]), sprintf("%.2f", mmax[l]), "")
+        fs = bare ? "-" : firsts[l]
         printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
       }
     }' "$work/results.$size"
@@ -255,6 +269,7 @@ for size in "${sizes[@]}"; do
   for ((round = 1; round <= rounds; round++)); do
     echo " round $round"
     if ((use_deco)); then run_case "deco -root" - "$deco" -root; fi
+    if ((use_floor)); then run_case "wake-ups 1000/s" - "$wakeup_probe" 1000; fi
     for entry in "${programs[@]}"; do
       for speed in "${speeds[@]}"; do
         # shellcheck disable=SC2086  # the mode may be several words

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# bench/screen_cost.sh keeps working: a short run prints every figure for the saver (and for
-# deco where it is installed). The figures themselves are not judged here.
+# bench/screen_cost.sh keeps working: a short run prints every figure for the saver and the
+# wake-up floor (and for deco where it is installed). The figures themselves are not judged here.
 source "$(dirname "$0")/lib.sh"
 script=$(dirname "$0")/../../bench/screen_cost.sh
 out=$E2E_WORK/bench.out
@@ -13,6 +13,9 @@ done
 # The probe saw the saver's first picture after its window's map.
 grep -Eq 'first_ms=[0-9]+\.[0-9]' <<<"$line" || fail "no first picture measured: $line"
 grep -q '^| quorvels /s speed 9 ' "$out" || fail "no summary table"
+# The wake-up floor is measured in the same run, beside the saver.
+grep -Eq '^  wake-ups 1000/s: cpu=[0-9]+\.[0-9]+% program=[0-9]+\.[0-9]+%' "$out" ||
+  fail "the wake-up floor was not measured"
 note "the benchmark prints the saver's figures"
 if [[ -x /usr/libexec/xscreensaver/deco ]]; then
   grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"

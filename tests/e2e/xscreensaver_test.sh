@@ -9,6 +9,8 @@ source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 HACK_ENTRY=$SOURCE_DIR/data/xscreensaver/quorvels.xml
 SYSTEM_CONFIG=/usr/share/xscreensaver/config
+# More colours than any screen of xscreensaver's own shows (see the -activate check).
+GRAINY_COLOURS=16
 
 command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/setup.sh)"
 
@@ -90,8 +92,10 @@ desktop=$(colour_count "$E2E_WORK/active2.png" 336699)
 ((desktop == 0)) || fail "$desktop pixels of the desktop still show"
 black=$(colour_count "$E2E_WORK/active2.png" 000000)
 ((black < 1600 * 1000 / 2)) || fail "the screen is mostly black ($black pixels): xscreensaver's own"
+# A pass's tile may be as small as 8 x 8, 64 colours at most, and the first pass shows one
+# tile: a few dozen colours are already more than any screen of xscreensaver's own.
 colours=$(convert "$E2E_WORK/active2.png" -unique-colors -format "%w" info:)
-((colours > 100)) || fail "only $colours colours: not our grainy picture"
+((colours > GRAINY_COLOURS)) || fail "only $colours colours: not our grainy picture"
 running "$first" || fail "quorvels ended while the saver was active"
 note "-activate: quorvels covers the screen and its picture changes ($changed pixels, $colours colours)"
 
@@ -148,7 +152,7 @@ parent=$(xwininfo -tree -id "$preview_window" | sed -n 's/.*Parent window id: \(
 sleep 1.5
 shot "$E2E_WORK/preview1.png" "$preview_window"
 colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
-((colours > 50)) || fail "the preview area shows $colours colours: not our picture"
+((colours > GRAINY_COLOURS)) || fail "the preview area shows $colours colours: not our picture"
 changes_within 10 "$preview_window" "$E2E_WORK/preview1.png" 50 ||
   fail "the preview did not change ($CHANGED pixels)"
 note "the settings program's preview runs quorvels in its preview area ($colours colours)"

@@ -35,6 +35,13 @@ Settings BenchSettings(int16_t patch_size) {
   return s;
 }
 
+// The saver's default patch bounds, 8 to 70 pixels.
+Settings ScreenSettings() {
+  Settings s = BenchSettings(8);
+  s.MaxSize = 70;
+  return s;
+}
+
 template <typename Painter>
 void BM_Step(benchmark::State& state) {
   const auto width = static_cast<int32_t>(state.range(0));
@@ -84,8 +91,7 @@ template <typename Painter>
 void BM_Pass(benchmark::State& state) {
   const auto width = static_cast<int32_t>(state.range(0));
   const auto height = static_cast<int32_t>(state.range(1));
-  Settings settings = BenchSettings(8);
-  settings.MaxSize = 70;
+  Settings settings = ScreenSettings();
   sim::SimPlatform sim;
   FixedSeedRandom random(23);
   sim.random.Use(random);
@@ -116,8 +122,7 @@ void BM_ScreenStep(benchmark::State& state) {
   const auto width = static_cast<int32_t>(state.range(0));
   const auto height = static_cast<int32_t>(state.range(1));
   const bool cold = state.range(2) != 0;
-  Settings settings = BenchSettings(8);
-  settings.MaxSize = 70;
+  Settings settings = ScreenSettings();
   sim::SimPlatform sim;
   FixedSeedRandom random(23);
   sim.random.Use(random);

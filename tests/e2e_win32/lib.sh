@@ -37,85 +37,14 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-note() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_helpers.sh"
 
 # start_x [WIDTHxHEIGHT]: a fresh X server; exports DISPLAY. Wine processes left from an
 # earlier test (bound to its display) are ended first.
 start_x() {
-  local size=${1:-1024x768}
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  local fd_file=$E2E_WORK/displayfd
-  : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" \
-    >"$E2E_WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    if [[ -s $fd_file ]]; then
-      export DISPLAY=:$(head -n1 "$fd_file")
-      return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$E2E_WORK/xvfb.log" >&2
-  fail "Xvfb did not start"
-}
-
-# wait_until SECONDS COMMAND...: true once COMMAND succeeds, false after the time is up.
-wait_until() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while ((SECONDS <= end)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# window_by_title TITLE: the X id (decimal) of the first window with exactly that name.
-window_by_title() {
-  xdotool search --name "^$1\$" 2>/dev/null | head -n1
-}
-
-has_window() { [[ -n $(window_by_title "$1") ]]; }
-
-# start_bg NAME COMMAND...: runs COMMAND in the background with its output in
-# $E2E_WORK/NAME.out and .err; its pid goes to the variable BG_PID.
-start_bg() {
-  local name=$1
-  shift
-  "$@" </dev/null >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
-  BG_PID=$!
-  E2E_PIDS+=("$BG_PID")
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
-
-# wait_exit PID SECONDS: waits for the process to end; sets EXIT_STATUS; false on time-out.
-wait_exit() {
-  local pid=$1 limit=$2
-  if ! wait_until "$limit" bash -c "! kill -0 $pid"; then return 1; fi
-  set +e
-  wait "$pid"
-  EXIT_STATUS=$?
-  set -e
-  return 0
-}
-
-# The program says nothing on stderr in a normal run.
-expect_quiet() {
-  if [[ -s $E2E_WORK/$1.err ]]; then
-    cat "$E2E_WORK/$1.err" >&2
-    fail "$1 wrote to stderr"
-  fi
+  start_xvfb "$@"
 }
 
 # probe ARGS...: runs the probe program and prints its output (without CR).
@@ -133,29 +62,6 @@ host_window() {
 
 # wine_path FILE: the path as a Windows program sees it (drive Z: is /).
 wine_path() { echo "Z:${1//\//\\}"; }
-
-# shot FILE [WINDOW]: a screenshot of the root window or of one window.
-shot() { import -window "${2:-root}" "$1" 2>/dev/null; }
-
-# differing_pixels A B: how many pixels differ.
-differing_pixels() {
-  { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'
-}
-
-# changes_within SECONDS BASE MIN: true once a screenshot differs from the image BASE in more
-# than MIN pixels; the last count goes to CHANGED.
-changes_within() {
-  local limit=$1 base=$2 min=$3
-  local end=$((SECONDS + limit))
-  CHANGED=0
-  while ((SECONDS <= end)); do
-    sleep 0.5
-    shot "$E2E_WORK/changes.png"
-    CHANGED=$(differing_pixels "$base" "$E2E_WORK/changes.png")
-    ((CHANGED > min)) && return 0
-  done
-  return 1
-}
 
 # "wine reg query" prints a value as four blanks, its name, four blanks, its type, four
 # blanks and its data; names may hold blanks themselves.

@@ -24,7 +24,7 @@ note "the system's screen-saver activation is off while it runs"
 
 sleep 1
 shot "$E2E_WORK/a.png"
-changes_within 10 "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
+changes_within 10 root "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
 note "the picture changes ($CHANGED pixels)"
 
 for x in 100 200 300; do

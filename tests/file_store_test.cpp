@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -272,6 +274,51 @@ TEST_F(FileStoreTest, AFailedBatchLeavesTheFileByteForByte) {
   std::string expected = "# kept by hand\n\x01 damaged \\x\nScheme=Sampler\n";
   for (int i = 0; i < 10; ++i) expected += "Scheme" + std::to_string(i) + "=01203206070910\n";
   EXPECT_EQ(Slurp(file_), expected);
+}
+
+// The folder is synced before the rename and after it. A file system that does not sync
+// folders still stores every write, and a write that is stored is never reported as lost;
+// a device error before the rename fails the write with the old file in place.
+TEST_F(FileStoreTest, AFolderThatCannotBeSynced) {
+  struct Case {
+    const char* name;
+    int before_rename;  // the sync's answer: 0 or an errno
+    int after_rename;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"synced", 0, 0, true},
+      {"no folder sync on this file system (EINVAL)", EINVAL, EINVAL, true},
+      {"no folder sync on this file system (ENOTSUP)", ENOTSUP, ENOTSUP, true},
+      {"device error once the new file is in place", 0, EIO, true},
+      {"device error before the rename", EIO, 0, false},
+      {"no space for the folder before the rename", ENOSPC, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(file_, "Speed=3\n");
+    const std::vector<int> answers{c.before_rename, c.after_rename};
+    std::size_t calls = 0;
+    FileStore store(folder_.path(), FileStore::kLockWait, [&](int folder_fd) {
+      struct stat info {};
+      EXPECT_EQ(::fstat(folder_fd, &info), 0);
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+      return answers.at(calls++);
+    });
+    const std::string message = ErrorOf([&] { store.WriteSetting(kApp, kSection, "Speed", "8"); });
+    if (c.stored) {
+      EXPECT_EQ(message, "<no error>");
+      EXPECT_EQ(Slurp(file_), "Speed=8\n");
+      EXPECT_EQ(calls, 2u);
+    } else {
+      EXPECT_NE(message.find("cannot sync folder: " + std::string(std::strerror(c.before_rename))),
+                std::string::npos)
+          << message;
+      EXPECT_EQ(Slurp(file_), "Speed=3\n");
+      EXPECT_EQ(calls, 1u);
+    }
+    EXPECT_EQ(Temporaries(file_.parent_path()), std::vector<std::string>{});
+  }
 }
 
 TEST_F(FileStoreTest, TooLongAValueIsRefused) {

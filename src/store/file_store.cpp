@@ -43,7 +43,7 @@ void CheckLineLengths(const std::filesystem::path& path, std::span<const Setting
 // Under the lock of the file that is finally rewritten: re-reads it, applies the changes in
 // order and, when they alter anything, replaces it in one rename.
 void Update(const std::filesystem::path& path, std::chrono::milliseconds lock_wait,
-            std::span<const SettingChange> changes) {
+            const FolderSync& sync_folder, std::span<const SettingChange> changes) {
   CreateFolders(path.parent_path());
   const std::filesystem::path target = FinalTarget(path);
   ExclusiveFileLock lock(LockPath(target), lock_wait);
@@ -57,7 +57,7 @@ void Update(const std::filesystem::path& path, std::chrono::milliseconds lock_wa
   // A value written and removed again in one batch changes nothing, and creates no file.
   if (!changed || (!old_bytes && text.Values().empty())) return;
   const std::string new_bytes = text.Serialise();
-  if (!old_bytes || new_bytes != *old_bytes) ReplaceFileAtomically(target, new_bytes);
+  if (!old_bytes || new_bytes != *old_bytes) ReplaceFileAtomically(target, new_bytes, sync_folder);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void FileStore::ApplyChanges(std::string_view application, std::string_view sect
                                   [](const SettingChange& change) { return change.text; });
   // Removing from a store that does not exist changes nothing and creates nothing.
   if (!writes && !ReadFileIfPresent(path)) return;
-  Update(path, lock_wait_, changes);
+  Update(path, lock_wait_, sync_folder_, changes);
 }
 
 std::unique_ptr<ValueEnumeration> FileStore::OpenForEnumeration(std::string_view application,

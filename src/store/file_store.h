@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/posix_files.h"
 #include "store/settings_store.h"
 
 namespace quorvels {
@@ -24,8 +25,9 @@ class FileStore : public SettingsStore {
   // How long a write waits for another process to release the lock before it gives up.
   static constexpr std::chrono::milliseconds kLockWait{10000};
 
-  explicit FileStore(std::filesystem::path root, std::chrono::milliseconds lock_wait = kLockWait)
-      : root_(std::move(root)), lock_wait_(lock_wait) {}
+  explicit FileStore(std::filesystem::path root, std::chrono::milliseconds lock_wait = kLockWait,
+                     FolderSync sync_folder = SyncFolder)
+      : root_(std::move(root)), lock_wait_(lock_wait), sync_folder_(std::move(sync_folder)) {}
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view name, std::string_view default_text) override;
@@ -46,6 +48,7 @@ class FileStore : public SettingsStore {
  private:
   std::filesystem::path root_;
   std::chrono::milliseconds lock_wait_;
+  FolderSync sync_folder_;
 };
 
 }  // namespace quorvels

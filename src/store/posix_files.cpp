@@ -63,7 +63,22 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
   }
 }
 
+// What a file system says when it does not sync folders (some FUSE and network ones).
+bool FolderSyncUnsupported(int error_number) {
+  return error_number == EINVAL || error_number == ENOTSUP;  // ENOTSUP is EOPNOTSUPP here
+}
+
+// The folder's sync result: 0, or the errno of the failure; a folder that cannot be opened for
+// reading (write and search permission suffice for a replace) counts as one that cannot sync.
+int SyncFolderAt(const std::filesystem::path& folder, const FolderSync& sync_folder) {
+  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return EINVAL;
+  return sync_folder(dir.get());
+}
+
 }  // namespace
+
+int SyncFolder(int folder_fd) { return ::fsync(folder_fd) == 0 ? 0 : errno; }
 
 void ThrowStoreError(const std::filesystem::path& path, std::string_view what, int error_number) {
   throw StoreError(QuotedForLine(path.string()) + ": " + std::string(what) + ": " +
@@ -156,7 +171,8 @@ ExclusiveFileLock::~ExclusiveFileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           const FolderSync& sync_folder) {
   const std::filesystem::path folder = path.parent_path();
   std::string temporary = path.string() + std::string(kTemporaryInfix) + "XXXXXX";
   Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -170,6 +186,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     WriteAll(fd.get(), bytes, path);
     if (::fsync(fd.get()) != 0) ThrowStoreError(path, "cannot write", errno);
     if (fd.Close() != 0) ThrowStoreError(path, "cannot write", errno);
+    // A device that fails a folder sync fails the write here, with the old file in place;
+    // after the rename the same failure could only be reported for a write that is stored.
+    const int sync_error = SyncFolderAt(folder, sync_folder);
+    if (sync_error != 0 && !FolderSyncUnsupported(sync_error)) {
+      ThrowStoreError(folder, "cannot sync folder", sync_error);
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       ThrowStoreError(path, "cannot replace", errno);
     }
@@ -178,11 +200,9 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     throw;
   }
 
-  // Makes the rename itself durable.
-  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
-    ThrowStoreError(folder, "cannot sync folder", errno);
-  }
+  // Makes the rename itself durable where the folder can be synced. The write is stored
+  // whatever this returns: every reader sees the new file from the rename on.
+  static_cast<void>(SyncFolderAt(folder, sync_folder));
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path) {

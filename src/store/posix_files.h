@@ -3,6 +3,7 @@
 // the path and the system's reason.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,11 +41,22 @@ class ExclusiveFileLock {
   int fd_ = -1;
 };
 
+// Syncs an open folder: 0, or the errno of the failure. The system's own is fsync; a test
+// passes one that fails as some file systems do.
+using FolderSync = std::function<int(int folder_fd)>;
+int SyncFolder(int folder_fd);
+
 // Replaces the file with the bytes so that a crash leaves either the old or the new file:
 // a temporary file in the same folder is written, synced and renamed over it, and the folder
-// is synced. The temporary file is removed on failure and the old file stays as it was.
-// Keeps the old file's permission bits; a new file gets 0600.
-void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// is synced before and after the rename. The temporary file is removed on failure and the
+// old file stays as it was. Keeps the old file's permission bits; a new file gets 0600.
+//
+// Once the rename is done the new file is what every reader sees, so nothing after it reports
+// the write as failed: a folder sync that fails then is ignored. A file system that cannot sync
+// folders at all (EINVAL, ENOTSUP) is written without; any other failure of the sync before
+// the rename (a device error) fails the write while the old file still stands.
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           const FolderSync& sync_folder = SyncFolder);
 
 // Removes temporary files that a writer killed mid-write left next to the file. Call only
 // under the lock, when no other writer can own one.

@@ -48,6 +48,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
     std::cerr << "quorvels: " << error << std::endl;
     return 1;
   }
+  const qt::ServerLossNotice server_loss(qt::ToolkitConnection());
   qt::QtPlatform backend(qt::ToolkitConnection());
 
   // The host's words run the preview inside the window they name.

@@ -1,8 +1,12 @@
 #include "platform/qt/qt_application.h"
 
+#include <sys/stat.h>
+
 #include <QGuiApplication>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace quorvels::qt {
 namespace {
@@ -16,7 +20,48 @@ void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/
   std::fflush(stderr);
 }
 
+bool IsUnset(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == '\0';
+}
+
+// Without a session bus, the bus library starts one on the toolkit's first use of it
+// (accessibility, the desktop theme), and its two processes outlive the run, one pair per
+// display. A bus that is there is used, named in the environment or at its usual socket;
+// otherwise an address of no transport makes every connection fail at once. Children (the
+// clipboard holder) inherit it and start none either.
+void NeverStartASessionBus() {
+  if (!IsUnset("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (!IsUnset("XDG_RUNTIME_DIR")) {
+    const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus";
+    struct stat info {};
+    if (::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+std::atomic<xcb_connection_t*> g_watched_connection{nullptr};
+std::string g_display_name;
+
+void SayIfTheServerWentAway() {
+  xcb_connection_t* connection = g_watched_connection.exchange(nullptr);
+  if (connection == nullptr || xcb_connection_has_error(connection) == 0) return;
+  std::fprintf(stderr, "quorvels: lost the connection to the X display %s\n",
+               g_display_name.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
+
+ServerLossNotice::ServerLossNotice(xcb_connection_t* connection) {
+  static const bool registered = std::atexit(SayIfTheServerWentAway) == 0;
+  static_cast<void>(registered);
+  const char* display = std::getenv("DISPLAY");
+  g_display_name = display != nullptr ? display : "";
+  g_watched_connection.store(connection);
+}
+
+ServerLossNotice::~ServerLossNotice() { g_watched_connection.store(nullptr); }
 
 std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error) {
   // The drawing is made pixel by pixel for the screen: no scaling on high-DPI screens.
@@ -25,7 +70,7 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   // The X11 calls need the xcb platform; under Wayland that is XWayland.
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+  if (IsUnset("DISPLAY")) {
     error = "no X display (DISPLAY is not set)";
     return nullptr;
   }
@@ -36,6 +81,7 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
     error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
     return nullptr;
   }
+  NeverStartASessionBus();
   qInstallMessageHandler(KeepOnlyToolkitErrors);
   // Before the first window: the toolkit takes the X11 class from here.
   QCoreApplication::setApplicationName(kApplicationName);

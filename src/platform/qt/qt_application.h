@@ -17,4 +17,16 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
 // The toolkit's own X connection, which every X request of ours shares.
 xcb_connection_t* ToolkitConnection();
 
+// While one lives, a process that ends with its X connection broken says so in one line on
+// stderr. The toolkit ends the process itself (exit status 1) when it finds the server gone,
+// past every handler of ours, so the line is written at exit. Make it after the toolkit and
+// end it before: it reads the toolkit's connection.
+class ServerLossNotice {
+ public:
+  explicit ServerLossNotice(xcb_connection_t* connection);
+  ~ServerLossNotice();
+  ServerLossNotice(const ServerLossNotice&) = delete;
+  ServerLossNotice& operator=(const ServerLossNotice&) = delete;
+};
+
 }  // namespace quorvels::qt

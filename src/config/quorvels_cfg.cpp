@@ -249,8 +249,9 @@ void quorvelsCfg::PlaceOverDisplayProperties() {
     Move(at.left, at.top);
   }
   // Disabled even when its placement is unknown, and enabled again at unload.
-  desktop.EnableWindow(ParentWnd, false);
-  ParentDisabled = true;
+  const WindowHandle parent = ParentWnd;
+  parent_disabled_ = SystemChange([&desktop, parent] { desktop.EnableWindow(parent, false); },
+                                  [&desktop, parent] { desktop.EnableWindow(parent, true); });
 }
 
 void quorvelsCfg::OnActivate() {
@@ -303,8 +304,6 @@ void quorvelsCfg::TestBtnClick() {
   LoadSaverWindow(app_);
 }
 
-void quorvelsCfg::OnUnload() {
-  if (ParentDisabled) platform().desktop.EnableWindow(ParentWnd, true);
-}
+void quorvelsCfg::OnUnload() { parent_disabled_.Undo(); }
 
 }  // namespace quorvels

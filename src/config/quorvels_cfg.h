@@ -15,6 +15,7 @@
 #include "platform/ui/keyboard_focus.h"
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/system_change.h"
 #include "platform/ui/vscroll_bar.h"
 #include "startup/app.h"
 #include "startup/window_titles.h"
@@ -88,7 +89,6 @@ class quorvelsCfg : public Form {
   KeyboardFocus keyboard_;
   int32_t caption_height_ = 0;
 
-  bool ParentDisabled = false;
   WindowHandle ParentWnd = 0;
   bool PreviewStarted = false;
   int32_t LastDigitTick = 0;
@@ -96,6 +96,9 @@ class quorvelsCfg : public Form {
   bool LoadingScheme = false;
   // Scheme codes by index from 1 (index k at SchemeData[k - 1]); only ever appended to.
   std::vector<std::string> SchemeData;
+  // Display Properties disabled while the dialog is open: enabled again at unload, or when
+  // the dialog goes on any other way out. Last, so that it goes first.
+  SystemChange parent_disabled_;
 };
 
 }  // namespace quorvels

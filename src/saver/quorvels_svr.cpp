@@ -28,17 +28,23 @@ quorvelsSvr::quorvelsSvr(App& app)
 void quorvelsSvr::OnLoad() {
   Desktop& desktop = app_.platform.desktop;
   SetCaption(kSaverCaption);
-  desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 0);
+  screen_saver_off_ = SystemChange(
+      [&desktop] { desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 0); },
+      [&desktop] { desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 1); });
   PlatformId = desktop.PlatformId();
   UsePassword = ReadUsePassword();
   if (PasswordGateActs()) {
-    desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 1);
+    saver_running_ = SystemChange(
+        [&desktop] { desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 1); },
+        [&desktop] { desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 0); });
   }
   MouseMoves = 0;
   const ScreenInfo screen = desktop.Screen();
   Move(0, 0, screen.width_px * screen.twips_per_pixel_x,
        screen.height_px * screen.twips_per_pixel_y);
-  HideCursor();
+  // Shown again without pumping events when undone on an unplanned way out: nothing of the
+  // saver may run then.
+  cursor_hidden_ = SystemChange([this] { HideCursor(); }, [this] { ShowCursorUntilShown(false); });
   app_.platform.events.ProcessPending();
   desktop.SetTopmost(hwnd());
   // Not reseeded here: the renderer reseeds as it starts.
@@ -159,11 +165,10 @@ void quorvelsSvr::OnQueryUnload(bool& cancel) {
 }
 
 void quorvelsSvr::OnUnload() {
-  Desktop& desktop = app_.platform.desktop;
-  desktop.SystemParametersInfo(SystemParameter::kSetScreenSaveActive, 1);
-  if (PasswordGateActs()) {
-    desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 0);
-  }
+  screen_saver_off_.Undo();
+  saver_running_.Undo();
+  // At unload the cursor comes back with events pumped between the calls.
+  cursor_hidden_.Forget();
   ShowCursorUntilShown(/*pump=*/true);
 }
 

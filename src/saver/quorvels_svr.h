@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/ui/form.h"
+#include "platform/ui/system_change.h"
 #include "startup/app.h"
 
 namespace quorvels {
@@ -41,6 +42,13 @@ class quorvelsSvr : public Form {
   int32_t PlatformId = 0;
   bool CtrlDown = false;
   int32_t LastKeyTick = 0;
+
+  // What the saver changes in the system, each undone at unload or, on any other way out
+  // (an error, the window destroyed unloaded), when the saver object goes. Members go last
+  // first: the order in which OnUnload undoes them.
+  SystemChange cursor_hidden_;
+  SystemChange saver_running_;
+  SystemChange screen_saver_off_;
 };
 
 }  // namespace quorvels

@@ -23,12 +23,18 @@ void XScreenSaver::Apply(const Settings& settings) {
   std::free(error);  // NOLINT(cppcoreguidelines-no-malloc): a failure changes nothing here
 }
 
+XScreenSaver::~XScreenSaver() {
+  // A server that is gone took its settings along; the request then fails quietly.
+  if (switched_off_ && xcb_connection_has_error(connection_) == 0) Apply(*original_);
+}
+
 void XScreenSaver::SetActive(bool active) {
   if (!original_) original_ = Query();
   if (!original_) return;
   Settings wanted = *original_;
   if (!active) wanted.timeout = 0;  // a zero timeout switches the server's saver off
   Apply(wanted);
+  switched_off_ = !active;
 }
 
 }  // namespace quorvels::qt

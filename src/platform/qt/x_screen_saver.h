@@ -1,7 +1,7 @@
 #pragma once
 // The X server's own screen saver as the system's screen-saver activation: switching it off
 // keeps the server from blanking over our window; switching it on restores the settings found
-// before the first change.
+// before the first change, and so does the end of the object, on whatever way out.
 #include <xcb/xcb.h>
 
 #include <optional>
@@ -11,6 +11,9 @@ namespace quorvels::qt {
 class XScreenSaver {
  public:
   explicit XScreenSaver(xcb_connection_t* connection) : connection_(connection) {}
+  ~XScreenSaver();
+  XScreenSaver(const XScreenSaver&) = delete;
+  XScreenSaver& operator=(const XScreenSaver&) = delete;
   void SetActive(bool active);
 
  private:
@@ -26,6 +29,7 @@ class XScreenSaver {
 
   xcb_connection_t* connection_;
   std::optional<Settings> original_;
+  bool switched_off_ = false;
 };
 
 }  // namespace quorvels::qt

@@ -33,12 +33,17 @@ toolkit='^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|xcb/.*|X11/.*|wayland-.*|xkbcommon/.*|windo
 declare -A backend=([platform/sim]=1 [platform/posix]=1 [platform/qt]=1 [platform/wayland]=1
   [platform/win32]=1 [app]=1)
 
-# The layer folder of a path inside src: the longest prefix that is one.
+# The layer folder of a path inside src, the longest prefix that is one, into `layer` (no
+# subshell: this runs for every include).
 layer_of() {
   local dir=$1
+  layer=
   while [[ -n $dir && $dir != . ]]; do
-    [[ -v may[$dir] ]] && { echo "$dir"; return; }
-    [[ $dir == */* ]] && dir=${dir%/*} || dir=
+    if [[ -v may[$dir] ]]; then
+      layer=$dir
+      return
+    fi
+    if [[ $dir == */* ]]; then dir=${dir%/*}; else dir=; fi
   done
 }
 
@@ -49,34 +54,43 @@ report() {
 }
 
 cd "$root" || exit 2
+# Files in no layer first, then every include of every file, as file:line:text.
 while IFS= read -r file; do
   file=${file#./}
-  from=$(layer_of "$(dirname "$file")")
-  if [[ -z $from ]]; then
-    report "$file:1" "folder $(dirname "$file") belongs to no layer (add it to include_layers.sh)"
-    continue
-  fi
-  while IFS=: read -r line text; do
-    if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-      target=${BASH_REMATCH[1]}
-      # A path without a folder is the includer's own folder's.
-      [[ $target == */* ]] || continue
-      to=$(layer_of "$(dirname "$target")")
-      if [[ -z $to ]]; then
-        report "$file:$line" "includes $target, which is in no layer"
-        continue
-      fi
-      [[ $to == "$from" || ${may[$from]} == "*" ]] && continue
-      [[ " ${may[$from]} " == *" $to "* ]] && continue
-      report "$file:$line" "$from includes $target ($to is not below it)"
-    elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
-      target=${BASH_REMATCH[1]}
-      if [[ ! -v backend[$from] && $target =~ $toolkit ]]; then
-        report "$file:$line" "$from includes <$target>, a toolkit's header (backends only)"
-      fi
-    fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file")
+  layer_of "${file%/*}"
+  [[ -n $layer ]] || report "$file:1" "folder ${file%/*} belongs to no layer (add it to include_layers.sh)"
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
+  file=${file#./}
+  layer_of "${file%/*}"
+  from=$layer
+  [[ -n $from ]] || continue
+  if [[ $text =~ $include\"([^\"]+)\" ]]; then
+    target=${BASH_REMATCH[1]}
+    # A path without a folder is the includer's own folder's.
+    [[ $target == */* ]] || continue
+    layer_of "${target%/*}"
+    to=$layer
+    if [[ -z $to ]]; then
+      report "$file:$line" "includes $target, which is in no layer"
+      continue
+    fi
+    [[ $to == "$from" || ${may[$from]} == "*" ]] && continue
+    [[ " ${may[$from]} " == *" $to "* ]] && continue
+    report "$file:$line" "$from includes $target ($to is not below it)"
+  elif [[ $text =~ $include\<([^\>]+)\> ]]; then
+    target=${BASH_REMATCH[1]}
+    if [[ ! -v backend[$from] && $target =~ $toolkit ]]; then
+      report "$file:$line" "$from includes <$target>, a toolkit's header (backends only)"
+    fi
+  fi
+done < <(grep -rnE --include='*.h' --include='*.cpp' "$include" . | sort -t: -k1,1 -k2,2n)
 
 if ((failures > 0)); then
   echo "include_layers: $failures include(s) against the layer order"

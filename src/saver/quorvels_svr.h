@@ -5,7 +5,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/system_change.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

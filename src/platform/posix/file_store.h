@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/posix_files.h"
-#include "store/settings_store.h"
+#include "platform/posix/posix_files.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

@@ -65,7 +65,7 @@ bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* messa
       OnXDestroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
       return false;
     case XCB_EXPOSE:
-      return OnXExposed(*static_cast<const xcb_expose_event_t*>(message));
+      return OnXExposed(*static_cast<const xcb_expose_event_t*>(message), event->full_sequence);
     case XCB_MAP_NOTIFY:
       OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
       return false;

@@ -18,9 +18,10 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
   std::vector<PixelRect> parts;
   if (region == image.Dirty()) parts = image.DirtyParts();
   if (parts.empty()) parts.push_back(region);
-  std::optional<uint32_t> first;
+  std::optional<uint64_t> first;
   for (const PixelRect& part : parts) {
-    const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, part);
+    const uint64_t sequence =
+        sequence_.Sent(surface_.Put(static_cast<xcb_window_t>(window), image, part));
     if (!first) first = sequence;
   }
   surface_.Flush();
@@ -36,20 +37,20 @@ std::unique_ptr<PixelStore> QtWindowSystem::NewPixelStore(WindowHandle window, i
   return surface_.NewStore(width, height);
 }
 
-bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose) {
+bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose, uint32_t full_sequence) {
   Record* r = Find(static_cast<WindowHandle>(expose.window));
   if (r == nullptr || !r->direct) return false;
   if (r->image == nullptr) return true;
   // The server made this exposure before it read our last whole put, which shows what it
-  // lost: painting it again would copy the whole picture twice. Sequence numbers in events
-  // are the low 16 bits.
+  // lost: painting it again would copy the whole picture twice. Once an exposure shows the
+  // server past that put, none to come can precede it.
   if (r->full_put) {
-    const auto behind =
-        static_cast<uint16_t>(static_cast<uint16_t>(*r->full_put) - expose.sequence);
-    if (behind != 0 && behind < 0x8000u) return true;
+    if (sequence_.Event(full_sequence) < *r->full_put) return true;
+    r->full_put.reset();
   }
   const PixelRect area{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
-  const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area);
+  const uint64_t sequence =
+      sequence_.Sent(surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area));
   surface_.Flush();
   Image& image = *r->image;
   if (area.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;

@@ -12,6 +12,7 @@
 
 #include "platform/qt/dialog_frames.h"
 #include "platform/qt/peer_widget.h"
+#include "platform/qt/request_sequence.h"
 #include "platform/qt/screen_covers.h"
 #include "platform/qt/shm_surface.h"
 #include "platform/qt/x11_windows.h"
@@ -68,8 +69,9 @@ class QtWindowSystem : public WindowSystem,
     // Presented from its image by us (shm_surface.h), not through the toolkit.
     bool direct = false;
     Image* image = nullptr;
-    // Sequence number of the last put of the whole image: exposures from before it are shown.
-    std::optional<uint32_t> full_put;
+    // Sequence number of the last put of the whole image while the server may not have read
+    // it yet: exposures from before it are shown by it.
+    std::optional<uint64_t> full_put;
   };
 
   void OnToolkitActivated(PeerWidget& widget) override;
@@ -77,7 +79,8 @@ class QtWindowSystem : public WindowSystem,
   void OnXDestroyed(xcb_window_t window);
   void OnXMapped(xcb_window_t window);
   // Repaints one of our directly presented windows; false when the window is not one.
-  bool OnXExposed(const xcb_expose_event_t& expose);
+  // `full_sequence` is the event's 32-bit sequence number, as xcb completes it.
+  bool OnXExposed(const xcb_expose_event_t& expose, uint32_t full_sequence);
   Record* Find(WindowHandle window);
   const Record* Find(WindowHandle window) const;
   QWindow* ParentWindowFor(WindowHandle parent);
@@ -86,6 +89,7 @@ class QtWindowSystem : public WindowSystem,
   X11Windows& x11_;
   EventLoop& events_;
   ShmSurface surface_;
+  RequestSequence sequence_;
   std::map<WindowHandle, Record> live_;
   std::set<WindowHandle> gone_;
   // Other clients' windows we put a window of ours into, wrapped for the toolkit.

@@ -65,11 +65,6 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
 
   random.SeedFromClock();
   const WindowHandle window = target.hwnd();
-  const int32_t width = RoundToInt32(target.ScaleWidth());
-  const int32_t height = RoundToInt32(target.ScaleHeight());
-  const ScreenInfo screen = platform.desktop.Screen();
-  const int32_t ShrinkFactor = ShrinkFactorFor(screen, height);
-  SweepCurves curves;
 
   // With the dialog open, draw with its live values rather than the stored ones. A dialog of
   // another process (a host's preview while "quorvels /c" is open) leaves this process with
@@ -81,59 +76,77 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   // The command line's settings hold for the whole run, over whatever was loaded.
   ApplySettingOverrides(app.overrides, settings);
 
-  painter.CreateBuffers(target, width, height);
-  const FreeOnExit teardown(painter);
   const auto window_exists = [&] { return platform.desktop.IsWindow(window); };
-  try {
-    SeedCurves(curves, width, height, ShrinkFactor, settings, random);
-    int32_t LastStepTick = 0;
-    bool first_step = true;
-    RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
-    while (window_exists()) {
-      if (settings.RestartPending) {
-        target.SetBackColor(FloorColor(random));
-        target.Cls();
-        SeedCurves(curves, width, height, ShrinkFactor, settings, random);
-      }
-      painter.MakePattern(width, height, settings, random);
-      JoinCurves(curves, width, height, ShrinkFactor, window, settings, platform);
+  int32_t LastStepTick = 0;
+  bool first_step = true;
+  // A target that changes size (the screen changed, or the host's window) gets the pattern
+  // started again at its new size, as on a first start.
+  for (bool resized = false;; resized = true) {
+    const int32_t width = RoundToInt32(target.ScaleWidth());
+    const int32_t height = RoundToInt32(target.ScaleHeight());
+    if (resized && (width <= 0 || height <= 0)) return;  // nothing left to draw on
+    const auto same_size = [&] {
+      return RoundToInt32(target.ScaleWidth()) == width &&
+             RoundToInt32(target.ScaleHeight()) == height;
+    };
+    const ScreenInfo screen = platform.desktop.Screen();
+    const int32_t ShrinkFactor = ShrinkFactorFor(screen, height);
+    SweepCurves curves;
+    painter.CreateBuffers(target, width, height);
+    const FreeOnExit teardown(painter);
+    try {
+      SeedCurves(curves, width, height, ShrinkFactor, settings, random);
+      RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
+      while (window_exists() && same_size()) {
+        if (settings.RestartPending) {
+          target.SetBackColor(FloorColor(random));
+          target.Cls();
+          SeedCurves(curves, width, height, ShrinkFactor, settings, random);
+        }
+        painter.MakePattern(width, height, settings, random);
+        JoinCurves(curves, width, height, ShrinkFactor, window, settings, platform);
 
-      int32_t i = 0;
-      while (i < settings.SweepSteps && window_exists() && !settings.RestartPending) {
-        EvalStep(curves, i, settings);
-        painter.RevealBand(i, target, curves);
-        refresh.StepDrawn();
-        platform.events.ProcessPending();
+        int32_t i = 0;
+        while (i < settings.SweepSteps && window_exists() && !settings.RestartPending &&
+               same_size()) {
+          EvalStep(curves, i, settings);
+          painter.RevealBand(i, target, curves);
+          refresh.StepDrawn();
+          platform.events.ProcessPending();
 
-        // Steps end at least StepDelay apart; the first is not held back. The wait blocks
-        // in the pump, handling events as they come, until the deadline.
-        const int32_t deadline = TickAdd(LastStepTick, settings.StepDelay);
-        if (!first_step) {
-          if (refresh.Holding() && window_exists()) refresh.BeforeWait(deadline);
-          while (TickDiff(platform.clock.TickCount(), deadline) < 0 && window_exists()) {
-            platform.events.WaitUntil(deadline);
+          // Steps end at least StepDelay apart; the first is not held back. The wait blocks
+          // in the pump, handling events as they come, until the deadline.
+          const int32_t deadline = TickAdd(LastStepTick, settings.StepDelay);
+          if (!first_step) {
+            if (refresh.Holding() && window_exists()) refresh.BeforeWait(deadline);
+            while (TickDiff(platform.clock.TickCount(), deadline) < 0 && window_exists()) {
+              platform.events.WaitUntil(deadline);
+            }
+          }
+          first_step = false;
+          ++i;
+          LastStepTick = platform.clock.TickCount();
+        }
+        if (!same_size()) break;
+        // What the pass drew is on the screen before the pattern and curves of the next.
+        if (refresh.Holding() && window_exists()) refresh.Flush();
+
+        if (settings.ClearFreq != 0 && window_exists()) {
+          const float u = random.Next();
+          const int32_t odds = ClearOdds.at(static_cast<std::size_t>(settings.ClearFreq));
+          if (FloorToInt32(static_cast<double>(u) * odds) == 0) {
+            target.SetBackColor(RoundedColor(random));
+            target.Cls();
           }
         }
-        first_step = false;
-        ++i;
-        LastStepTick = platform.clock.TickCount();
       }
-      // What the pass drew is on the screen before the pattern and curves of the next.
-      if (refresh.Holding() && window_exists()) refresh.Flush();
-
-      if (settings.ClearFreq != 0 && window_exists()) {
-        const float u = random.Next();
-        const int32_t odds = ClearOdds.at(static_cast<std::size_t>(settings.ClearFreq));
-        if (FloorToInt32(static_cast<double>(u) * odds) == 0) {
-          target.SetBackColor(RoundedColor(random));
-          target.Cls();
-        }
-      }
+    } catch (const HandlerError& handler) {
+      std::rethrow_exception(handler.error);  // the teardown runs as it leaves
+    } catch (const std::exception&) {
+      // The renderer's one error trap: end through the teardown, silently.
+      return;
     }
-  } catch (const HandlerError& handler) {
-    std::rethrow_exception(handler.error);  // the teardown runs as it leaves
-  } catch (const std::exception&) {
-    // The renderer's one error trap: end through the teardown, silently.
+    if (!window_exists()) return;
   }
 }
 

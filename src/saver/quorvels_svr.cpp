@@ -39,9 +39,7 @@ void quorvelsSvr::OnLoad() {
         [&desktop] { desktop.SystemParametersInfo(SystemParameter::kSetScreenSaverRunning, 0); });
   }
   MouseMoves = 0;
-  const ScreenInfo screen = desktop.Screen();
-  Move(0, 0, screen.width_px * screen.twips_per_pixel_x,
-       screen.height_px * screen.twips_per_pixel_y);
+  CoverScreen();
   // Shown again without pumping events when undone on an unplanned way out: nothing of the
   // saver may run then.
   cursor_hidden_ = SystemChange([this] { HideCursor(); }, [this] { ShowCursorUntilShown(false); });
@@ -51,6 +49,14 @@ void quorvelsSvr::OnLoad() {
   SetBackColor(RandomBackColor(app_.platform.random));
   Show();
 }
+
+void quorvelsSvr::CoverScreen() {
+  const ScreenInfo screen = app_.platform.desktop.Screen();
+  Move(0, 0, screen.width_px * screen.twips_per_pixel_x,
+       screen.height_px * screen.twips_per_pixel_y);
+}
+
+void quorvelsSvr::OnDisplayChange() { CoverScreen(); }
 
 bool quorvelsSvr::ReadUsePassword() {
   const RegistryRead read = app_.platform.desktop.ReadUserRegistryValue(

@@ -23,11 +23,15 @@ class quorvelsSvr : public Form {
   void OnKeyDown(int16_t key_code, int16_t shift) override;
   void OnQueryUnload(bool& cancel) override;
   void OnUnload() override;
+  // The saver covers the screen at every moment: it takes the new size, and the picture
+  // starts again over it.
+  void OnDisplayChange() override;
 
  private:
   // The password gate and the running flag apply only here.
   bool PasswordGateActs() const { return UsePassword && PlatformId != kPlatformIdNt; }
   bool ReadUsePassword();
+  void CoverScreen();
   void CopyPicture();
   // Hides the cursor until the display count is below 0, pumping events before each call.
   void HideCursor();

@@ -67,7 +67,9 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 }  // namespace
 
 QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
-    : x11_(x11), events_(events), surface_(x11.connection()) {}
+    : x11_(x11), events_(events), surface_(x11.connection()) {
+  WatchScreens();
+}
 
 QtWindowSystem::~QtWindowSystem() {
   std::vector<WindowHandle> handles;

@@ -4,6 +4,7 @@
 // every later call on it into a no-op, and the X errors such a race causes stay quiet.
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 #include <map>
 #include <memory>
@@ -78,6 +79,12 @@ class QtWindowSystem : public WindowSystem,
   void ActivateAnother();
   void OnXDestroyed(xcb_window_t window);
   void OnXMapped(xcb_window_t window);
+  // Follows the toolkit's screens (RandR, Xinerama): every change is told to the full-screen
+  // windows once, at the next pump, and their covers are made again for the new monitors.
+  void WatchScreens();
+  void WatchScreen(QScreen* screen);
+  void ScreensChanged();
+  void TellDisplayChange();
   // Repaints one of our directly presented windows; false when the window is not one.
   // `full_sequence` is the event's 32-bit sequence number, as xcb completes it.
   bool OnXExposed(const xcb_expose_event_t& expose, uint32_t full_sequence);
@@ -96,6 +103,7 @@ class QtWindowSystem : public WindowSystem,
   std::map<WindowHandle, std::unique_ptr<QWindow>> foreign_;
   WindowHandle last_activated_ = 0;
   bool cursor_hidden_ = false;
+  bool display_change_pending_ = false;
   // The black windows over the other monitors while a saver is shown.
   ScreenCovers covers_;
   // The window manager's frames around the dialogs.

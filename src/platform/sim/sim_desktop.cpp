@@ -173,6 +173,23 @@ void SimDesktop::ScheduleInput(int32_t tick, SimInput input) {
   });
 }
 
+void SimDesktop::ChangeScreenAt(int32_t tick, ScreenInfo screen) {
+  events_.At(tick, [this, screen] {
+    screen_ = screen;
+    Log("DisplayChange(" + Num(screen.width_px) + "x" + Num(screen.height_px) + ")");
+    std::vector<WindowHandle> told;
+    for (const auto& [handle, w] : windows_) {
+      if (w->ours && w->parent == 0 && w->sink != nullptr) told.push_back(handle);
+    }
+    // By handle: a window may go while another is told.
+    for (WindowHandle handle : told) {
+      if (SimWindow* w = Window(handle); w != nullptr && w->sink != nullptr) {
+        w->sink->DispatchDisplayChange();
+      }
+    }
+  });
+}
+
 void SimDesktop::ReactivateActive() {
   const WindowHandle window = active_;
   events_.Post([this, window] { DeliverActivate(window); });

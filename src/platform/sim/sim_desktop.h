@@ -79,6 +79,8 @@ class SimDesktop : public Desktop, public WindowSystem, public Dialogs {
   void SetLogDelivery(bool on) { log_delivery_ = on; }
 
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
+  // At the tick the screen becomes this, and every top-level window of ours is told.
+  void ChangeScreenAt(int32_t tick, ScreenInfo screen);
   void SetPlatformId(int32_t id) { platform_id_ = id; }
   void SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                         std::vector<uint8_t> bytes);

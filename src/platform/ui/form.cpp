@@ -130,6 +130,12 @@ void Form::DispatchKeyPress(int16_t ascii) {
   OnKeyPress(ascii);
 }
 
+void Form::DispatchDisplayChange() {
+  if (!peer_) return;
+  auto keep_alive = shared_from_this();
+  OnDisplayChange();
+}
+
 void Form::DispatchClose() {
   if (!peer_) return;
   Unload();

@@ -66,6 +66,7 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   void DispatchKeyDown(int16_t key_code, int16_t shift) override;
   void DispatchKeyPress(int16_t ascii) override;
   void DispatchClose() override;
+  void DispatchDisplayChange() override;
 
   // Called by Forms::Load once the object is owned.
   void RunLoad();
@@ -79,6 +80,7 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   virtual void OnKeyPress(int16_t /*ascii*/) {}
   virtual void OnQueryUnload(bool& /*cancel*/) {}
   virtual void OnUnload() {}
+  virtual void OnDisplayChange() {}
 
   WindowPeer* peer() const { return peer_.get(); }
 

@@ -28,6 +28,8 @@ class InputSink {
   virtual void DispatchKeyPress(int16_t ascii) = 0;
   // The window's close command (title bar, window manager, another program).
   virtual void DispatchClose() = 0;
+  // The screens changed: a resolution changed, a monitor came or went.
+  virtual void DispatchDisplayChange() {}
 };
 
 enum class WindowStyle {

@@ -72,5 +72,58 @@ TEST(DisplayChange, TheSaverFollowsTheScreenAndDrawsOverTheWholeOfIt) {
   }
 }
 
+// A host resizes the window it gave the preview (xscreensaver does on a screen change): the
+// picture fills it again and starts over at its size.
+TEST(DisplayChange, ThePreviewFollowsItsHostsWindow) {
+  const struct {
+    const char* name;
+    PixelRect after;
+  } cases[] = {
+      {"the host's window grows", {0, 0, 640, 480}},
+      {"the host's window shrinks", {0, 0, 100, 75}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverProcess p("/p 4096");
+    p.store.WriteSetting("Morwick", "quorvels", "Speed", "9");
+    const WindowHandle host =
+        p.sim.desktop.AddForeignWindow("preview area", {0, 0, 152, 112}, {0, 0, 152, 112});
+    p.At(3000, [&] { p.sim.desktop.Window(host)->client = c.after; });
+    WindowHandle picture = 0;
+    std::size_t presents_before = 0;
+    p.At(2999, [&] {
+      const sim::SimWindow* h = p.sim.desktop.Window(host);
+      ASSERT_EQ(h->client.Width(), 152);
+      for (const sim::SimWindow* w : p.sim.desktop.Windows()) {
+        if (w->parent == host) picture = w->handle;
+      }
+    });
+    PixelRect drawn{};
+    p.At(3400, [&] {
+      const sim::SimWindow* w = p.sim.desktop.Window(picture);
+      ASSERT_NE(w, nullptr);
+      // Within two looks at the host's size.
+      EXPECT_EQ(w->outer, c.after);
+      EXPECT_EQ(w->client, c.after);
+      presents_before = w->presents.size();
+    });
+    p.At(12000, [&] {
+      const sim::SimWindow* w = p.sim.desktop.Window(picture);
+      EXPECT_EQ(w->shown.width(), c.after.Width());
+      for (std::size_t k = presents_before; k < w->presents.size(); ++k) {
+        drawn = drawn.Empty() ? w->presents[k] : drawn.Union(w->presents[k]);
+      }
+      p.sim.desktop.DestroyWindow(host);
+    });
+    std::ostringstream err;
+    EXPECT_EQ(RunApp(p.app, ProgramModes(), err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_GT(drawn.right, c.after.Width() * 9 / 10) << drawn.right;
+    EXPECT_GT(drawn.bottom, c.after.Height() * 9 / 10) << drawn.bottom;
+    EXPECT_LE(drawn.right, c.after.Width());
+    EXPECT_LE(drawn.bottom, c.after.Height());
+  }
+}
+
 }  // namespace
 }  // namespace quorvels

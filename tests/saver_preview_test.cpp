@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,14 +108,28 @@ TEST(Preview, WholeRunUntilTheHostDestroysItsWindow) {
   ShowPreview(p.app);
   p.Mark("returned");
 
-  EXPECT_THAT(p.Calls(),
-              ElementsAre("SeedFromClock()", "CreateWindow(4097,0)", "CreateWindow(4098,2)",
-                          "SetCaption(4097,\"quorvels Preview\")", "GetClientRect(4096)",
-                          "SetGeometry(4098,0,0,152,112)", "SetParent(4098,4096)=4097",
-                          "SeedFromClock()",  // the renderer starts
-                          "FindWindow(\"quorvels Configure\")=0", "-- host closes",
-                          "DestroyWindow(4098)", "DestroyWindow(4096)", "SetParent(4098,4097)=0",
-                          "DestroyWindow(4097)", "-- returned"));
+  // While it draws, the picture looks at the host's size now and then, to follow it.
+  std::vector<std::string> calls;
+  int size_looks = 0;
+  const auto renderer_start =
+      std::find(p.Calls().begin(), p.Calls().end(), "FindWindow(\"quorvels Configure\")=0");
+  for (auto it = p.Calls().begin(); it != p.Calls().end(); ++it) {
+    if (it > renderer_start && *it == "GetClientRect(4096)") {
+      ++size_looks;
+    } else {
+      calls.push_back(*it);
+    }
+  }
+  // Two seconds of drawing, one look at most every 200 ms.
+  EXPECT_GE(size_looks, 5);
+  EXPECT_LE(size_looks, 10);
+  EXPECT_THAT(calls, ElementsAre("SeedFromClock()", "CreateWindow(4097,0)", "CreateWindow(4098,2)",
+                                 "SetCaption(4097,\"quorvels Preview\")", "GetClientRect(4096)",
+                                 "SetGeometry(4098,0,0,152,112)", "SetParent(4098,4096)=4097",
+                                 "SeedFromClock()",  // the renderer starts
+                                 "FindWindow(\"quorvels Configure\")=0", "-- host closes",
+                                 "DestroyWindow(4098)", "DestroyWindow(4096)",
+                                 "SetParent(4098,4097)=0", "DestroyWindow(4097)", "-- returned"));
   EXPECT_EQ(back_color, PackColorRef(25, 51, 76));
   EXPECT_EQ(p.app.forms.Count(), 0u);
   EXPECT_FALSE(p.OwnWindowsLeft());

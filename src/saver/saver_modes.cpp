@@ -70,6 +70,8 @@ void ShowPreview(App& app) {
              << " could not take the preview; no preview drawn" << std::endl;
     return;
   }
+  // A host may resize its window (xscreensaver does on a screen change): the picture fills it.
+  picture.FollowClientOf(host);
   RunPattern(app, picture);
   platform.desktop.SetParent(picture.hwnd(), previous);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver covers the screen at every moment the screen changes: it follows a resolution
 # change up and down, with its picture drawn over the new area, and a monitor that comes or
-# goes gets the saver or a cover. Xvfb's screen cannot grow past its start: it starts large
+# goes gets the saver or a cover. A host's window that is resized (xscreensaver resizes its
+# own on a screen change) keeps the picture filling it. Xvfb's screen cannot grow past its start: it starts large
 # and switches to a smaller mode first.
 source "$(dirname "$0")/lib.sh"
 start_x 1920x1080
@@ -10,6 +11,10 @@ for size in 1280x720 1024x768; do
   xrandr --addmode screen "$size"
 done
 xrandr --output screen --mode 1280x720
+# The desktop in a colour the saver does not draw: any of it that shows is uncovered.
+xsetroot -solid "#FF00FF"
+mkdir -p "$(dirname "$STORE_FILE")"
+printf 'Speed=9\n' >"$STORE_FILE"
 
 start_bg saver "$QUORVELS" /s
 wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
@@ -34,17 +39,19 @@ is_at "$saver" 1280x720+0+0 || fail "the saver is $(geometry "$saver") at 1280x7
 
 xrandr --output screen --mode 1920x1080
 wait_until 5 is_at "$saver" 1920x1080+0+0 || fail "the saver stayed $(geometry "$saver") at 1920x1080"
-# The new area shows the picture, and it goes on there.
+# No desktop shows, and the picture goes on over the new area.
 sleep 1
 shot "$E2E_WORK/grown.png"
-convert "$E2E_WORK/grown.png" -crop 640x360+1280+720 +repage "$E2E_WORK/corner_a.png"
-end=$((SECONDS + 10))
+desktop=$(colour_count "$E2E_WORK/grown.png" FF00FF)
+((desktop == 0)) || fail "$desktop pixels of the desktop show beside the grown saver"
+convert "$E2E_WORK/grown.png" -crop 640x1080+1280+0 +repage "$E2E_WORK/strip_a.png"
+end=$((SECONDS + 15))
 moved=0
 while ((SECONDS <= end && moved <= 100)); do
   sleep 0.5
   shot "$E2E_WORK/later.png"
-  convert "$E2E_WORK/later.png" -crop 640x360+1280+720 +repage "$E2E_WORK/corner_b.png"
-  moved=$(differing_pixels "$E2E_WORK/corner_a.png" "$E2E_WORK/corner_b.png")
+  convert "$E2E_WORK/later.png" -crop 640x1080+1280+0 +repage "$E2E_WORK/strip_b.png"
+  moved=$(differing_pixels "$E2E_WORK/strip_a.png" "$E2E_WORK/strip_b.png")
 done
 ((moved > 100)) || fail "the picture does not go on over the new area ($moved pixels changed)"
 note "a screen grown to 1920x1080 is covered and drawn over"
@@ -72,3 +79,21 @@ xdotool key a
 wait_exit "$BG_PID" 5 || fail "the saver did not end on a key"
 ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS"
 expect_quiet saver
+
+# --- --window-id: the picture follows its host's window ---
+title_window host "Preview Host" 320x240+0+0
+start_bg preview "$QUORVELS" --window-id "$WINDOW_ID"
+picture_in_host() { xwininfo -tree -id "$WINDOW_ID" | awk '/^ +0x[0-9a-f]+ / {print $1; exit}'; }
+has_picture() { [[ -n $(picture_in_host) ]]; }
+wait_until 10 has_picture || fail "no picture in the host's window"
+picture=$(picture_in_host)
+wait_until 5 is_at "$picture" 320x240+0+0 || fail "the picture is $(geometry "$picture") in 320x240"
+for size in 640x480 200x150; do
+  xdotool windowsize "$WINDOW_ID" "${size%x*}" "${size#*x}"
+  wait_until 5 is_at "$picture" "$size+0+0" || fail "the picture stayed $(geometry "$picture") in $size"
+  note "the picture follows its host's window to $size"
+done
+kill "$WINDOW_PID"
+wait_exit "$BG_PID" 5 || fail "the preview did not end with its host"
+((EXIT_STATUS == 0)) || fail "preview exit status $EXIT_STATUS"
+expect_quiet preview

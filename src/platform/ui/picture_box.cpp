@@ -23,6 +23,24 @@ void PictureBox::Move(double left, double top, double width, double height) {
   }
 }
 
+void PictureBox::FollowClientOf(WindowHandle host) {
+  followed_ = host;
+  last_follow_tick_ = platform_.clock.TickCount();
+}
+
+void PictureBox::Follow() {
+  if (followed_ == 0) return;
+  const int32_t now = platform_.clock.TickCount();
+  // A look at the host's size is a round trip to the window system: not at every step.
+  if (TickDiff(now, last_follow_tick_) < kFollowIntervalMs) return;
+  last_follow_tick_ = now;
+  PixelRect client{};
+  if (!platform_.desktop.GetClientRect(followed_, client)) return;  // gone: the renderer ends
+  if (client.Width() == image_.width() && client.Height() == image_.height()) return;
+  const ScreenInfo screen = platform_.desktop.Screen();
+  Move(0, 0, client.Width() * screen.twips_per_pixel_x, client.Height() * screen.twips_per_pixel_y);
+}
+
 void PictureBox::SetBackColor(ColorRef color) {
   back_color_ = color;
   Cls();

@@ -28,6 +28,12 @@ class PictureBox : public Target {
   void Cls() override;
   void Refresh() override;
 
+  // From now on the box fills the client area of `host` (its container), as that changes;
+  // its size is looked at by Follow, at most every kFollowIntervalMs. 0 stops it.
+  void FollowClientOf(WindowHandle host);
+  void Follow() override;
+  static constexpr int32_t kFollowIntervalMs = 200;
+
   void SetForeColor(ColorRef color) { fore_color_ = color; }
   ColorRef ForeColor() const { return fore_color_; }
 
@@ -38,6 +44,8 @@ class PictureBox : public Target {
   ColorRef back_color_ = 0;
   ColorRef fore_color_ = 0;
   Image image_;
+  WindowHandle followed_ = 0;
+  int32_t last_follow_tick_ = 0;
 };
 
 }  // namespace quorvels

@@ -20,6 +20,9 @@ class Target {
   virtual void Cls() = 0;
   // Shows the part of the persistent image that changed since the last Refresh.
   virtual void Refresh() = 0;
+  // Called by the renderer between its steps: a target that follows another window's size
+  // takes it here (the renderer then starts again at the new size).
+  virtual void Follow() {}
 };
 
 }  // namespace quorvels

@@ -291,6 +291,10 @@ LRESULT WinWindowSystem::Handle(HWND window, UINT message, WPARAM wparam, LPARAM
       if (record != nullptr && record->style == WindowStyle::kBorderless) return 0;
       break;
     }
+    case WM_DISPLAYCHANGE:
+      // Sent to every top-level window when the screens change: the saver takes the new size.
+      Deliver(window, [](InputSink& sink) { sink.DispatchDisplayChange(); });
+      break;
     case WM_CLOSE:
       // The model decides: it unloads the window (or refuses), which destroys it.
       Deliver(window, [](InputSink& sink) { sink.DispatchClose(); });

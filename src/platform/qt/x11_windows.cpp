@@ -1,5 +1,6 @@
 #include "platform/qt/x11_windows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -153,6 +154,30 @@ void X11Windows::Raise(xcb_window_t window) {
                                      XCB_CONFIG_WINDOW_STACK_MODE, &above));
 }
 
+std::vector<uint32_t> X11Windows::Values(xcb_window_t window, xcb_atom_t property,
+                                         xcb_atom_t type) {
+  constexpr uint32_t kMaxValues = 1024;
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, property, type, 0, kMaxValues),
+      nullptr));
+  if (!reply || reply->format != 32 || reply->type != type) return {};
+  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()) / 4);
+  return {values, values + count};
+}
+
+bool X11Windows::ManagerActivates() {
+  const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+  const std::vector<uint32_t> manager = Values(root_, check, XCB_ATOM_WINDOW);
+  // A check window left behind by a manager that is gone does not point to itself.
+  if (manager.empty() || Values(manager.front(), check, XCB_ATOM_WINDOW) != manager) {
+    return false;
+  }
+  const std::vector<uint32_t> supported = Values(root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+  return std::find(supported.begin(), supported.end(), Atom("_NET_ACTIVE_WINDOW")) !=
+         supported.end();
+}
+
 void X11Windows::Activate(xcb_window_t window) {
   static const xcb_atom_t net_active = Atom("_NET_ACTIVE_WINDOW");
   xcb_client_message_event_t message{};
@@ -166,8 +191,10 @@ void X11Windows::Activate(xcb_window_t window) {
       connection_, 0, root_,
       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
       reinterpret_cast<const char*>(&message)));
-  // Without a window manager nobody answers the message; focus the window directly. An
-  // unmapped window refuses the focus, which is fine.
+  // A manager decides on the focus itself (it may refuse it, against focus stealing), and a
+  // focus set past it would take its decision away. Without one nobody answers the message:
+  // focus the window directly. An unmapped window refuses the focus, which is fine.
+  if (ManagerActivates()) return;
   Check(xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
 }
 

@@ -43,8 +43,12 @@ class X11Windows {
 
   // Raises the window's top-level frame above its siblings.
   void Raise(xcb_window_t window);
-  // Asks the window manager to activate the window and gives it the input focus.
+  // Asks the window manager to activate the window; where no manager handles that request,
+  // gives the window the input focus directly.
   void Activate(xcb_window_t window);
+  // A window manager runs (its check window is valid) and lists _NET_ACTIVE_WINDOW as
+  // supported.
+  bool ManagerActivates();
   // Reparents at the given position; false when either window is gone.
   bool Reparent(xcb_window_t window, xcb_window_t parent, int16_t x, int16_t y);
   // Adds structure events (destruction among them) to what this client hears of the window.
@@ -56,6 +60,8 @@ class X11Windows {
   std::optional<std::string> TextProperty(xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type);
   bool HasProperty(xcb_window_t window, xcb_atom_t property);
+  // The 32-bit values of a property of the given type; empty when it is not set.
+  std::vector<uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
   std::vector<xcb_window_t> Children(xcb_window_t window);
   // The first window at or below `window`, down to `depth` levels, that carries WM_STATE.
   std::optional<xcb_window_t> FindClient(xcb_window_t window, int depth);

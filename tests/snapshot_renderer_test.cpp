@@ -4,7 +4,12 @@
 
 #include <set>
 
+#include "app/snapshot_target.h"
+#include "platform/sim/sim_platform.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/standard_random.h"
+#include "render/run_pattern.h"
+#include "settings/app.h"
 #include "settings/settings.h"
 
 namespace quorvels {
@@ -42,6 +47,47 @@ TEST_F(SnapshotRendererTest, StopsAfterExactlyThePassesAsked) {
     Store("Smoothness", c.smoothness);
     EXPECT_EQ(Render(64, 48, c.passes, 1).steps, c.steps) << c.smoothness << " " << c.passes;
   }
+}
+
+// A snapshot target whose refreshes are counted.
+class CountedSnapshotTarget : public SnapshotTarget {
+ public:
+  using SnapshotTarget::SnapshotTarget;
+  void Refresh() override {
+    ++refreshes;
+    SnapshotTarget::Refresh();
+  }
+  int64_t refreshes = 0;
+};
+
+// Where the screen reports a rate, the renderer joins the refreshes of steps that come faster
+// than it: the passes are still the steps drawn, not the refreshes, so the picture is the one
+// drawn without joining.
+TEST_F(SnapshotRendererTest, PassesCountStepsHoweverRefreshesAreJoined) {
+  Store("Speed", "9");  // steps 1 ms apart, far under a 60 Hz period
+  struct Run {
+    Image image;
+    int64_t steps = 0;
+    int64_t refreshes = 0;
+  };
+  const auto draw = [&](double refresh_hz) {
+    sim::SimPlatform sim;
+    FixedSeedRandom random(11);  // the renderer's reseed starts the same sequence each run
+    sim.random.Use(random);
+    sim.desktop.SetScreen({160, 90, 15.0, 15.0, refresh_hz});
+    sim.events.SetTimeLimitAfter(10 * 60 * 1000);
+    App app(sim.platform, store_);
+    CountedSnapshotTarget target(sim.platform, app.settings, 160, 90, 2);
+    target.SetBackColor(0);
+    RunPattern(app, target);
+    return Run{target.image(), target.StepsDrawn(), target.refreshes};
+  };
+  const Run unjoined = draw(0);
+  const Run joined = draw(60);
+  EXPECT_EQ(unjoined.refreshes, unjoined.steps);
+  EXPECT_LT(joined.refreshes, joined.steps / 2) << "the refreshes were not joined";
+  EXPECT_EQ(joined.steps, unjoined.steps);
+  EXPECT_TRUE(joined.image == unjoined.image);
 }
 
 TEST_F(SnapshotRendererTest, EachPassChangesThePicture) {

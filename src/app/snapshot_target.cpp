@@ -20,13 +20,15 @@ void SnapshotTarget::Cls() { image_.Fill(PixelFromColorRef(back_color_)); }
 
 int64_t SnapshotTarget::StepsWanted() const { return int64_t{passes_} * settings_.SweepSteps; }
 
-// The renderer refreshes its target exactly once per sweep step and, with no dialog to raise a
-// restart, every pass sweeps SweepSteps steps (fixed once the renderer has loaded the settings,
-// which it does before its first step). So the passes are counted here: after the last step of
-// the last pass the window is destroyed, the renderer finds it gone at its next test, skips the
-// clearing check and returns, leaving that last band as the final picture.
-void SnapshotTarget::Refresh() {
-  image_.TakeDirty();  // nothing is shown; the image itself is the result
+// The renderer tells its target of every sweep step it draws (however its refreshes are
+// joined) and, with no dialog to raise a restart, every pass sweeps SweepSteps steps (fixed once
+// the renderer has loaded the settings, which it does before its first step). So the passes
+// are counted here: after the last step of the last pass the window is destroyed, the renderer
+// finds it gone at its next test, skips the clearing check and returns, leaving that last band
+// as the final picture.
+void SnapshotTarget::Refresh() { image_.TakeDirty(); }
+
+void SnapshotTarget::AfterStep() {
   ++steps_;
   if (peer_ && steps_ >= StepsWanted()) peer_.reset();
 }

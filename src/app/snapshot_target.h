@@ -24,8 +24,10 @@ class SnapshotTarget : public Target {
   void SetBackColor(ColorRef color) override;
   ColorRef BackColor() const override { return back_color_; }
   void Cls() override;
-  // One call per sweep step; the last step of the last pass closes the window.
+  // Nothing is shown: the image itself is the result.
   void Refresh() override;
+  // The last step of the last pass closes the window.
+  void AfterStep() override;
 
   int64_t StepsDrawn() const { return steps_; }
   int64_t StepsWanted() const;

@@ -113,7 +113,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
           painter.RevealBand(i, target, curves);
           refresh.StepDrawn();
           platform.events.ProcessPending();
-          target.Follow();
+          target.AfterStep();
 
           // Steps end at least StepDelay apart; the first is not held back. The wait blocks
           // in the pump, handling events as they come, until the deadline.

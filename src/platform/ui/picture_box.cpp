@@ -28,7 +28,7 @@ void PictureBox::FollowClientOf(WindowHandle host) {
   last_follow_tick_ = platform_.clock.TickCount();
 }
 
-void PictureBox::Follow() {
+void PictureBox::AfterStep() {
   if (followed_ == 0) return;
   const int32_t now = platform_.clock.TickCount();
   // A look at the host's size is a round trip to the window system: not at every step.

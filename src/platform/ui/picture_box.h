@@ -29,9 +29,10 @@ class PictureBox : public Target {
   void Refresh() override;
 
   // From now on the box fills the client area of `host` (its container), as that changes;
-  // its size is looked at by Follow, at most every kFollowIntervalMs. 0 stops it.
+  // its size is looked at after the renderer's steps, at most every kFollowIntervalMs. 0
+  // stops it.
   void FollowClientOf(WindowHandle host);
-  void Follow() override;
+  void AfterStep() override;
   static constexpr int32_t kFollowIntervalMs = 200;
 
   void SetForeColor(ColorRef color) { fore_color_ = color; }

@@ -20,9 +20,10 @@ class Target {
   virtual void Cls() = 0;
   // Shows the part of the persistent image that changed since the last Refresh.
   virtual void Refresh() = 0;
-  // Called by the renderer between its steps: a target that follows another window's size
-  // takes it here (the renderer then starts again at the new size).
-  virtual void Follow() {}
+  // Called by the renderer once for every sweep step it has drawn, after the step's events:
+  // a target may count the steps here, or take another window's size (the renderer then
+  // starts again at the new size).
+  virtual void AfterStep() {}
 };
 
 }  // namespace quorvels

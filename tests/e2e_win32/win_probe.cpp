@@ -13,6 +13,9 @@
 //   win_probe find TITLE                     the number of the top-level window with the title
 //   win_probe close TITLE                    asks the top-level window with the title to close
 //                                            (WM_CLOSE, as the system's close command does)
+//   win_probe screen                         the primary screen's size: WxH
+//   win_probe display W H                    changes the display mode to W x H (as the
+//                                            display settings do); prints the result code
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 #include <windows.h>
@@ -202,6 +205,20 @@ int wmain(int argc, wchar_t** argv) {
                 IsClipboardFormatAvailable(CF_UNICODETEXT) ? 1 : 0);
     return 0;
   }
+  if (command == L"screen") {
+    std::printf("%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+  }
+  if (command == L"display" && argc == 4) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = static_cast<DWORD>(_wtoi(argv[2]));
+    mode.dmPelsHeight = static_cast<DWORD>(_wtoi(argv[3]));
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    const LONG result = ChangeDisplaySettingsW(&mode, 0);
+    std::printf("%ld\n", static_cast<long>(result));
+    return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+  }
   if (command == L"spi") {
     BOOL active = FALSE;
     BOOL running = FALSE;
@@ -212,6 +229,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::fprintf(
       stderr,
-      "usage: win_probe window|enabled|children|lists|find|close|clipboard|set-text|formats|spi\n");
+      "usage: win_probe window|enabled|children|lists|find|close|clipboard|set-text|formats|spi|"
+      "screen|display\n");
   return 2;
 }

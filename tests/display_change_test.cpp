@@ -23,7 +23,7 @@ ScreenInfo Screen(int32_t width, int32_t height) {
 
 TEST(DisplayChange, TheSaverFollowsTheScreenAndDrawsOverTheWholeOfIt) {
   const struct {
-    const char* name;
+    const char* name = nullptr;
     ScreenInfo before;
     ScreenInfo after;
   } cases[] = {
@@ -76,7 +76,7 @@ TEST(DisplayChange, TheSaverFollowsTheScreenAndDrawsOverTheWholeOfIt) {
 // picture fills it again and starts over at its size.
 TEST(DisplayChange, ThePreviewFollowsItsHostsWindow) {
   const struct {
-    const char* name;
+    const char* name = nullptr;
     PixelRect after;
   } cases[] = {
       {"the host's window grows", {0, 0, 640, 480}},

@@ -9,13 +9,19 @@ start_x 640x480
 mkdir -p "$(dirname "$STORE_FILE")"
 printf 'Speed=1\n' >"$STORE_FILE"
 
-# uncovered_after WINDOW REQUESTS X,Y: magenta pixels left where a square over the window was.
+# uncovered_after WINDOW REQUESTS X,Y: magenta pixels left where a square over the window was,
+# once the window's owner has worked through the requests (a slow machine gets 5 s for it).
 uncovered_after() {
   "$EXPOSURE_PROBE" "$1" "$2" "$3" || fail "exposure_probe failed"
-  sleep 0.5
-  shot "$E2E_WORK/uncovered.png"
-  convert "$E2E_WORK/uncovered.png" -crop "40x40+${3%,*}+${3#*,}" +repage "$E2E_WORK/square.png"
-  colour_count "$E2E_WORK/square.png" FF00FF
+  local left end=$((SECONDS + 5))
+  while :; do
+    sleep 0.3
+    shot "$E2E_WORK/uncovered.png"
+    convert "$E2E_WORK/uncovered.png" -crop "40x40+${3%,*}+${3#*,}" +repage "$E2E_WORK/square.png"
+    left=$(colour_count "$E2E_WORK/square.png" FF00FF)
+    ((left == 0 || SECONDS > end)) && break
+  done
+  echo "$left"
 }
 
 start_bg saver "$QUORVELS" /s

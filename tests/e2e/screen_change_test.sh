@@ -80,6 +80,22 @@ wait_exit "$BG_PID" 5 || fail "the saver did not end on a key"
 ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS"
 expect_quiet saver
 
+# --- --root on the root window: the picture follows the screen ---
+start_bg root "$QUORVELS" --root
+# The picture is the program's classed window among the root's children.
+root_picture() { covers | head -n1; }
+has_root_picture() { [[ -n $(root_picture) ]]; }
+wait_until 10 has_root_picture || fail "--root put no picture on the root window"
+picture=$(root_picture)
+wait_until 5 is_at "$picture" 1024x768+0+0 || fail "--root drew $(geometry "$picture") on 1024x768"
+xrandr --output screen --mode 1920x1080
+wait_until 5 is_at "$picture" 1920x1080+0+0 ||
+  fail "--root stayed $(geometry "$picture") on 1920x1080"
+note "--root follows the root window to 1920x1080"
+kill "$BG_PID"
+wait_exit "$BG_PID" 5 || fail "--root did not end on SIGTERM"
+expect_quiet root
+
 # --- --window-id: the picture follows its host's window ---
 title_window host "Preview Host" 320x240+0+0
 start_bg preview "$QUORVELS" --window-id "$WINDOW_ID"

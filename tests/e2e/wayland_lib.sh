@@ -82,8 +82,11 @@ fail() {
 }
 note() { echo "ok: $*"; }
 
-# as_user COMMAND...: runs COMMAND as the test user in the session's environment.
+# as_user COMMAND...: runs COMMAND as the test user in the session's environment. In the
+# background, run it as (exec_as_user ...) &: then $! is the command itself, not a shell that
+# a kill would end and leave the command running.
 as_user() { "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
+exec_as_user() { exec "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 
 wait_until() {
   local limit=$1
@@ -102,7 +105,7 @@ running() { kill -0 "$1" 2>/dev/null; }
 start_bg() {
   local name=$1
   shift
-  as_user "$@" </dev/null >"$OUT/$name.out" 2>"$OUT/$name.err" &
+  (exec_as_user "$@" </dev/null >"$OUT/$name.out" 2>"$OUT/$name.err") &
   BG_PID=$!
   E2E_PIDS+=("$BG_PID")
 }
@@ -121,8 +124,8 @@ wait_exit() {
 start_sway() {
   printf '%s\n' "$@" >"$E2E_WORK/sway.conf"
   chmod 644 "$E2E_WORK/sway.conf"
-  as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$E2E_WORK/sway.conf" </dev/null >"$OUT/sway.log" 2>&1 &
+  (exec_as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$E2E_WORK/sway.conf" </dev/null >"$OUT/sway.log" 2>&1) &
   COMPOSITOR_PID=$!
   wait_until 15 compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" ||
     { cat "$OUT/sway.log" >&2; fail "sway did not start"; }

@@ -1,6 +1,7 @@
 // Reads screenshots and pasted pictures as a person compares them, for the end-to-end tests
 // on Wayland:
 //   png_probe size FILE               "WIDTHxHEIGHT"
+//   png_probe pixels FILE             how many pixels
 //   png_probe differ A B              how many pixels differ (all of them when the sizes do)
 //   png_probe blocks FILE             how many 2x2 blocks on even coordinates are not of one
 //                                     colour: 0 for a picture doubled by the compositor
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   if (command == "size" && argc == 3) {
     const Image image = Load(argv[2]);
     std::printf("%dx%d\n", image.width(), image.height());
+  } else if (command == "pixels" && argc == 3) {
+    const Image image = Load(argv[2]);
+    std::printf("%ld\n", static_cast<long>(image.width()) * image.height());
   } else if (command == "differ" && argc == 4) {
     std::printf("%ld\n", Differ(Load(argv[2]), Load(argv[3])));
   } else if (command == "blocks" && argc == 3) {

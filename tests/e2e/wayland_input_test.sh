@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The saver's input on Wayland (headless sway): the pointer is hidden over it, a button or a
+# key ends it, and an output that appears while it runs is covered too.
+source "$(dirname "$0")/wayland_lib.sh"
+start_sway "output HEADLESS-1 resolution 640x480"
+
+start_saver() {
+  start_bg "$1" "$QUORVELS" /s
+  saver=$BG_PID
+  wait_until 10 changes_within 1 HEADLESS-1 || fail "no saver picture: $(err_of "$1")"
+}
+ends_cleanly() {
+  wait_exit "$saver" 5 || fail "$1 did not end the saver"
+  ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after $1"
+  [[ -z $(grep -v '^\[' "$OUT/$2.err") ]] || fail "the saver said: $(err_of "$2")"
+}
+
+# --- the pointer over the saver gets no cursor image; a button ends it ---
+# The headless compositor draws no cursor in its screenshots: the protocol trace tells what
+# the saver asked for when the pointer came over it.
+start_bg button env WAYLAND_DEBUG=1 "$QUORVELS" /s
+saver=$BG_PID
+wait_until 10 changes_within 1 HEADLESS-1 || fail "no saver picture"
+as_user "$VIRTUAL_POINTER" move 1
+running "$saver" || fail "one pointer move ended the saver"
+enter=$(grep -oE 'wl_pointer@[0-9]+\.enter\([0-9]+,' "$OUT/button.err" | head -n1 | grep -oE '\([0-9]+' | tr -d '(')
+[[ -n $enter ]] || fail "the pointer never came over the saver"
+grep -qE -- "-> wl_pointer@[0-9]+\.set_cursor\($enter, nil, 0, 0\)" "$OUT/button.err" ||
+  fail "no empty cursor set for the pointer's entry (serial $enter)"
+note "the pointer's cursor is emptied as it comes over the saver"
+as_user "$VIRTUAL_POINTER" click
+ends_cleanly "a button" button
+note "a button ends the saver"
+
+# --- a key ends it; the keyboard must exist before the saver takes the keyboard ---
+start_bg keyboard wtype -s 2500 a
+start_saver key
+ends_cleanly "a key" key
+note "a key ends the saver"
+
+# --- an output that appears while it runs gets its black cover ---
+start_saver hotplug
+as_user swaymsg create_output >/dev/null
+wait_until 10 has_output HEADLESS-2 || fail "no second output"
+covered() {
+  shot HEADLESS-2 new_output.png
+  (($("$PNG_PROBE" count "$OUT/new_output.png" 000000) == $("$PNG_PROBE" pixels "$OUT/new_output.png")))
+}
+wait_until 10 covered || fail "the new output is not black"
+running "$saver" || fail "the new output ended the saver"
+note "an output that appears is covered"
+as_user "$VIRTUAL_POINTER" click
+ends_cleanly "a button" hotplug

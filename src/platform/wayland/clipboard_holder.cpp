@@ -1,5 +1,6 @@
 #include "platform/wayland/clipboard_holder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -55,6 +56,12 @@ bool ClipboardHolder::RunDetached(const std::string& program,
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);  // the holder must hear SIGTERM
     dup2(ends[1], STDIN_FILENO);
+    // Nor does it keep our output open: whoever reads it would wait for the holder's end.
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
     execve(program.c_str(), argv.data(), environ);
     _exit(127);
   }

@@ -92,8 +92,13 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
     }
   }
 
+  // The dialog needs no X11 window of another program: without X it runs on Qt's Wayland
+  // platform.
+  const qt::ToolkitPlatform platform = Set("WAYLAND_DISPLAY") && !Set("DISPLAY")
+                                           ? qt::ToolkitPlatform::kWayland
+                                           : qt::ToolkitPlatform::kX11;
   std::string error;
-  const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error);
+  const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error, platform);
   if (!toolkit) {
     std::cerr << "quorvels: " << error << std::endl;
     return 1;

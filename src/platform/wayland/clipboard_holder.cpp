@@ -13,8 +13,6 @@
 
 #include "platform/raster/png_writer.h"
 
-extern char** environ;
-
 namespace quorvels::wayland {
 
 std::string FindOnPath(const std::string& name, const char* path_variable) {
@@ -22,7 +20,9 @@ std::string FindOnPath(const std::string& name, const char* path_variable) {
   std::string folder;
   while (std::getline(folders, folder, ':')) {
     if (folder.empty()) continue;
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = folder;
+    candidate += '/';
+    candidate += name;
     struct stat info {};
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {
@@ -39,6 +39,7 @@ bool ClipboardHolder::RunDetached(const std::string& program,
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 

@@ -157,7 +157,7 @@ std::shared_ptr<ShmBuffer> WaylandWindowSystem::BlackBuffer(const Output& output
 }
 
 void WaylandWindowSystem::ShowPictureOn(Window& window, OutputSurface& surface,
-                                        std::vector<PixelRect> damage) {
+                                        const std::vector<PixelRect>& damage) {
   const auto* store = dynamic_cast<const ShmPixelStore*>(window.image->Store());
   if (store == nullptr) return;  // no shared memory for it: nothing can be shown
   surface.Show(store->buffer(), damage);

@@ -66,7 +66,7 @@ class WaylandWindowSystem : public WindowSystem,
   void AddSurface(Window& window, Output& output);
   // Black for an output that does not show the picture, one per output size.
   std::shared_ptr<ShmBuffer> BlackBuffer(const Output& output);
-  void ShowPictureOn(Window& window, OutputSurface& surface, std::vector<PixelRect> damage);
+  void ShowPictureOn(Window& window, OutputSurface& surface, const std::vector<PixelRect>& damage);
   // The shown window that the surface belongs to; 0 if none.
   WindowHandle Owning(wl_surface* surface) const;
   OutputSurface* FindSurface(wl_surface* surface) const;

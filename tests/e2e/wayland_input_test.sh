@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The saver's input on Wayland (headless sway): the pointer is hidden over it, a button or a
-# key ends it, and an output that appears while it runs is covered too.
+# key ends it; and the outputs changing under it: one that appears is covered too, one whose
+# scale changes keeps the picture at its device pixels.
 source "$(dirname "$0")/wayland_lib.sh"
 start_sway "output HEADLESS-1 resolution 640x480"
 
@@ -49,5 +50,15 @@ covered() {
 wait_until 10 covered || fail "the new output is not black"
 running "$saver" || fail "the new output ended the saver"
 note "an output that appears is covered"
+
+# --- an output whose scale changes gets its surface at the new scale: still sharp ---
+as_user swaymsg output HEADLESS-1 scale 2 >/dev/null
+sharp() {
+  shot HEADLESS-1 rescaled.png
+  (($("$PNG_PROBE" blocks "$OUT/rescaled.png") > 100))
+}
+wait_until 10 sharp || fail "after the scale change the picture is doubled"
+wait_until 10 changes_within 1 HEADLESS-1 || fail "after the scale change the picture stands still"
+note "an output whose scale changes shows the picture at its device pixels again"
 as_user "$VIRTUAL_POINTER" click
 ends_cleanly "a button" hotplug

@@ -164,7 +164,11 @@ void Connection::OnOutputScale(void* data, wl_output* proxy, int32_t factor) {
 void Connection::OnOutputDone(void* data, wl_output* proxy) {
   auto& c = *static_cast<Connection*>(data);
   Output* output = c.FindOutput(proxy);
-  if (output == nullptr || output->described) return;
+  if (output == nullptr) return;
+  if (output->described) {
+    if (c.on_output_changed) c.on_output_changed(*output);
+    return;
+  }
   output->described = true;
   if (c.on_output_added) c.on_output_added(*output);
 }

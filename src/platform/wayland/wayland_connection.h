@@ -54,8 +54,10 @@ class Connection {
   // the picture goes.
   std::vector<Output*> Outputs() const;
 
-  // Told once an output is first described, and before one that went away is destroyed.
+  // Told once an output is first described, when its description changes later (a new scale
+  // or mode), and before one that went away is destroyed.
   std::function<void(Output&)> on_output_added;
+  std::function<void(Output&)> on_output_changed;
   std::function<void(Output&)> on_output_removed;
 
   // Sends everything queued and waits until the compositor has handled it.

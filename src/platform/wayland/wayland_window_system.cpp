@@ -46,11 +46,13 @@ WaylandWindowSystem::WaylandWindowSystem(Connection& connection, EventLoop& even
       input_(connection, static_cast<InputReceiver&>(*this)) {
   connection_.on_output_added = [this](Output& output) { OnOutputAdded(output); };
   connection_.on_output_removed = [this](Output& output) { OnOutputRemoved(output); };
+  connection_.on_output_changed = [this](Output& output) { OnOutputChanged(output); };
 }
 
 WaylandWindowSystem::~WaylandWindowSystem() {
   connection_.on_output_added = nullptr;
   connection_.on_output_removed = nullptr;
+  connection_.on_output_changed = nullptr;
   windows_.clear();
 }
 
@@ -233,6 +235,23 @@ void WaylandWindowSystem::OnOutputAdded(Output& output) {
         if (!window.covering) continue;
         if (window.picture_output == 0) window.picture_output = name;
         AddSurface(window, *added);
+      }
+    }
+    wl_display_flush(connection_.display());
+  });
+}
+
+void WaylandWindowSystem::OnOutputChanged(Output& output) {
+  // A new scale or mode: the output's surfaces are made again for it, at its new scale.
+  const uint32_t name = output.global_name;
+  events_.Post([this, name] {
+    for (Output* changed : connection_.Outputs()) {
+      if (changed->global_name != name) continue;
+      for (auto& [handle, window] : windows_) {
+        const auto on_it = [name](const std::unique_ptr<OutputSurface>& surface) {
+          return surface->output().global_name == name;
+        };
+        if (std::erase_if(window.surfaces, on_it) > 0) AddSurface(window, *changed);
       }
     }
     wl_display_flush(connection_.display());

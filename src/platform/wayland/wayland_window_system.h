@@ -71,6 +71,7 @@ class WaylandWindowSystem : public WindowSystem,
   WindowHandle Owning(wl_surface* surface) const;
   OutputSurface* FindSurface(wl_surface* surface) const;
   void OnOutputAdded(Output& output);
+  void OnOutputChanged(Output& output);
   void OnOutputRemoved(Output& output);
   void PostInput(wl_surface* surface, std::function<void(InputSink&, int32_t scale)> deliver);
 

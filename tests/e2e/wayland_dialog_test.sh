@@ -24,7 +24,8 @@ note "with DISPLAY set, /p goes to the X display"
 
 # --- the dialog, as a window the compositor places ---
 shot HEADLESS-1 desktop.png
-start_bg dialog "$QUORVELS" /c
+# (The sanitizer build's leak check needs whole stacks to tell Qt's own leaks: see lsan.supp.)
+start_bg dialog env LSAN_OPTIONS="${LSAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$QUORVELS" /c
 dialog=$BG_PID
 has_dialog() { as_user swaymsg -t get_tree | grep -q '"name": "Quorvels Configure"'; }
 wait_until 15 has_dialog || fail "no dialog window: $(err_of dialog)"

@@ -43,17 +43,12 @@ unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 # The sanitizer build's reports: the user writes them into a folder of its own, and they are
 # moved to the suite's folder at the end, where its check finds them.
 SANITIZER_DIR=
-user_options() {
-  local options=$1
-  if [[ $options == *log_path=* ]]; then
-    SANITIZER_DIR=$(sed -E 's/.*log_path=([^:]*)\/[^/:]*.*/\1/' <<<"$options")
-    mkdir -p "$E2E_WORK/sanitizer"
-    chown "$OWNER:" "$E2E_WORK/sanitizer"
-    sed -E "s|log_path=[^:]*|log_path=$E2E_WORK/sanitizer/report|" <<<"$options"
-  else
-    echo "$options"
-  fi
-}
+if [[ ${ASAN_OPTIONS:-} == *log_path=* ]]; then
+  SANITIZER_DIR=$(sed -E 's/.*log_path=([^:]*)\/[^/:]*.*/\1/' <<<"$ASAN_OPTIONS")
+  mkdir -p "$E2E_WORK/sanitizer"
+  chown "$OWNER:" "$E2E_WORK/sanitizer"
+fi
+user_options() { sed -E "s|log_path=[^:]*|log_path=$E2E_WORK/sanitizer/report|" <<<"$1"; }
 USER_ENV=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
   XDG_CONFIG_HOME="$XDG_CONFIG_HOME" LANG=C.UTF-8)
 [[ -n ${ASAN_OPTIONS:-} ]] && USER_ENV+=(ASAN_OPTIONS="$(user_options "$ASAN_OPTIONS")")
@@ -72,7 +67,7 @@ wl_cleanup() {
   if [[ -n $SANITIZER_DIR && -d $E2E_WORK/sanitizer ]]; then
     cp "$E2E_WORK"/sanitizer/* "$SANITIZER_DIR"/ 2>/dev/null || true
   fi
-  rm -rf "$E2E_WORK"
+  [[ -n ${KEEP_WORK:-} ]] || rm -rf "$E2E_WORK"
 }
 trap wl_cleanup EXIT
 

@@ -8,6 +8,7 @@
 #include "app/helper_modes.h"
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -53,7 +54,7 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
     std::cerr << "quorvels: " << e.what() << std::endl;
     status = 1;
   }
-  const int late_signal = qt::UnblockTerminationSignals();
+  const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   return status;
 }
@@ -139,7 +140,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
     std::cerr << "quorvels: " << e.what() << std::endl;
     status = 1;
   }
-  const int late_signal = qt::UnblockTerminationSignals();
+  const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   backend.clipboard().HandOffAtExit();
   return status;
@@ -149,12 +150,12 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
 
 int main(int argc, char** argv) {
   // Before any thread starts, so that a terminating signal becomes an event of the one thread.
-  qt::BlockTerminationSignals();
+  posix::BlockTerminationSignals();
   // Modes without a display come first: they must work where there is none.
   if (const std::optional<int> status = RunHelperMode(argc, argv)) return *status;
   int ended_by = 0;
   const int status = RunOnDesktop(argc, argv, ended_by);
   // Everything is cleaned up and the toolkit is gone: end as a killed child ends.
-  if (ended_by != 0) qt::EndBySignal(ended_by);
+  if (ended_by != 0) posix::EndBySignal(ended_by);
   return status;
 }

@@ -1,18 +1,15 @@
 #include "platform/wayland/termination_watch.h"
 
-#include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
+
+#include "platform/posix/termination_signals.h"
 
 namespace quorvels::wayland {
 
 TerminationWatch::TerminationWatch(WaylandEventLoop& events, std::function<void()> on_signal)
     : on_signal_(std::move(on_signal)) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGHUP);
+  const sigset_t set = posix::TerminationSet();
   fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
   if (fd_ >= 0) events.Watch(fd_, [this] { Drain(); });
 }

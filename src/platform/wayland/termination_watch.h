@@ -1,6 +1,6 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP as events of the one thread (they are blocked from the start of
-// main, see qt/termination_signals.h), so that a terminated saver unloads its window.
+// main, see posix/termination_signals.h), so that a terminated saver unloads its window.
 #include <functional>
 
 #include "platform/wayland/wayland_event_loop.h"

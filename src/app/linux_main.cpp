@@ -79,12 +79,13 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   if (!known_mode && !host.applies) return 0;
 
   if (Set("WAYLAND_DISPLAY")) {
-    if (key == "/S" && !host.applies)
+    if (key == "/S" && !host.applies) {
       return RunSaverOnWayland(ArgumentText(arguments), host, ended_by);
+    }
     // These name another program's window, which only X11 (or XWayland) has.
     if (!Set("DISPLAY") && (key == "/P" || key == "/A" || host.applies)) {
-      const std::string what =
-          host.applies ? "a host's window (--root, --window-id)" : key.substr(0, 2);
+      const std::string what = host.applies ? "a host's window (--root, --window-id)"
+                                            : ArgumentText(arguments).substr(0, 2);
       std::cerr << "quorvels: " << what
                 << " needs an X11 window, and this Wayland session has no X display (DISPLAY is "
                    "not set)"

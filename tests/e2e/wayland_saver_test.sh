@@ -46,6 +46,26 @@ note "one overlay surface per output, on all four edges, over every zone, with t
 
 wait_until 15 changes_within 1 HEADLESS-1 || fail "the picture does not change"
 note "the picture changes"
+# Presents wait for the compositor: no surface commits while its frame callback is out, and
+# what is damaged is the changed strips, not the whole picture each time.
+early=$(awk '
+  # A frame request goes out with the next commit; its callback is out from that commit on.
+  match($0, /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/) {
+    split(substr($0, RSTART, RLENGTH), f, /[@.)]/); staged[f[2]] = f[4] }
+  match($0, /^\[[ 0-9.]+\] wl_callback@[0-9]+\.done\(/) {
+    split(substr($0, RSTART, RLENGTH), f, /[@.]/); c = f[length(f) - 1]
+    if (c in owner) { delete pending[owner[c]]; delete owner[c] } }
+  match($0, /-> wl_surface@[0-9]+\.commit\(\)/) {
+    split(substr($0, RSTART, RLENGTH), f, /[@.]/); s = f[2]
+    if (s in pending) early++
+    if (s in staged) { pending[s] = staged[s]; owner[staged[s]] = s; delete staged[s] } }
+  END { print early + 0 }' "$OUT/saver.err")
+((early == 0)) || fail "$early commits went out before the frame callback came back"
+frames=$(grep -cE -- '-> wl_surface@[0-9]+\.frame\(' "$OUT/saver.err" || true)
+strips=$(grep -E -- '-> wl_surface@[0-9]+\.damage_buffer\(' "$OUT/saver.err" |
+  grep -vcE 'damage_buffer\(0, 0, (1280, 720|640, 480)\)' || true)
+((frames > 5 && strips > 5)) || fail "$frames frames, $strips strip damages"
+note "presents wait for the frame callbacks ($frames frames) and damage the changed strips ($strips)"
 shot HEADLESS-1 picture.png
 [[ $("$PNG_PROBE" size "$OUT/picture.png") == 1280x720 ]] ||
   fail "first output's screenshot is $("$PNG_PROBE" size "$OUT/picture.png")"

@@ -17,12 +17,14 @@ COMPOSITOR_PID=
 WL_USER=quorvels-wl-test
 if [[ $(id -u) -eq 0 ]]; then
   # Compositors refuse to run as root, and the saver is tested as a user runs it. Tests run
-  # side by side: another one may be making the user at this very moment.
+  # side by side: one makes the user while the others wait, so that none sees it half made.
+  exec 9>/tmp/quorvels-wl-test-user.lock
+  flock 9
   if ! id -u "$WL_USER" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
-      "$WL_USER" 2>/dev/null || id -u "$WL_USER" >/dev/null 2>&1 ||
-      { echo "FAIL: cannot make the user $WL_USER" >&2; exit 1; }
+      "$WL_USER" || { echo "FAIL: cannot make the user $WL_USER" >&2; exit 1; }
   fi
+  exec 9>&-
   RUN_AS=(setpriv "--reuid=$WL_USER" "--regid=$WL_USER" --clear-groups)
   OWNER=$WL_USER
 else

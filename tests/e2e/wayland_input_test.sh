@@ -39,6 +39,22 @@ start_saver key
 ends_cleanly "a key" key
 note "a key ends the saver"
 
+# --- Ctrl struck alone arms the copy and leaves the saver; held, it repeats as on X11, and a
+# repeated Ctrl while armed is another key: it ends the saver ---
+start_bg strike wtype -s 2500 -k Control_L
+strike=$BG_PID
+start_saver strike_saver
+wait_exit "$strike" 10 || fail "wtype did not strike Ctrl"
+sleep 1
+running "$saver" || fail "Ctrl struck alone ended the saver"
+as_user "$VIRTUAL_POINTER" click
+ends_cleanly "a button" strike_saver
+note "Ctrl struck alone leaves the saver running"
+start_bg hold wtype -s 2500 -P Control_L -s 1500 -p Control_L
+start_saver hold_saver
+ends_cleanly "Ctrl held down" hold_saver
+note "Ctrl held down repeats and ends the saver"
+
 # --- an output that appears while it runs gets its black cover ---
 start_saver hotplug
 as_user swaymsg create_output >/dev/null

@@ -1,13 +1,15 @@
 #pragma once
 // The seat's pointer and keyboard. Pointer events are passed on one by one, as the compositor
 // sends them (every motion event counts for the saver); keys go through the compositor's XKB
-// keymap to virtual-key codes and the modifier state.
+// keymap to virtual-key codes and the modifier state. A held key repeats at the rate the
+// compositor gives (Wayland leaves repeating to the client), as the X server repeats it.
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
 
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_event_loop.h"
 
 namespace quorvels::wayland {
 
@@ -27,7 +29,7 @@ class InputReceiver {
 
 class SeatInput {
  public:
-  SeatInput(Connection& connection, InputReceiver& receiver);
+  SeatInput(Connection& connection, WaylandEventLoop& events, InputReceiver& receiver);
   ~SeatInput();
   SeatInput(const SeatInput&) = delete;
   SeatInput& operator=(const SeatInput&) = delete;
@@ -58,9 +60,14 @@ class SeatInput {
                     uint32_t state);
   static void OnModifiers(void* data, wl_keyboard* keyboard, uint32_t serial, uint32_t depressed,
                           uint32_t latched, uint32_t locked, uint32_t group);
-  static void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+  static void OnRepeatInfo(void* data, wl_keyboard* keyboard, int32_t rate, int32_t delay);
 
   void ReleaseDevices();
+  // The key-down of `code` as the receiver gets it, with the modifiers of now.
+  void SendKeyDown(xkb_keycode_t code);
+  void StartRepeat(xkb_keycode_t code);
+  void StopRepeat();
+  void OnRepeatTimer();
 
   Connection& connection_;
   InputReceiver& receiver_;
@@ -73,6 +80,12 @@ class SeatInput {
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
+  // Repeating: keys a second (0: none) after a delay in milliseconds, as the compositor says;
+  // the key held, and the timer that fires its repeats.
+  int32_t repeat_rate_ = 0;
+  int32_t repeat_delay_ = 0;
+  xkb_keycode_t repeat_key_ = 0;
+  int repeat_timer_ = -1;
 };
 
 }  // namespace quorvels::wayland

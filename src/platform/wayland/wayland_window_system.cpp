@@ -40,10 +40,10 @@ bool SameTitle(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-WaylandWindowSystem::WaylandWindowSystem(Connection& connection, EventLoop& events)
+WaylandWindowSystem::WaylandWindowSystem(Connection& connection, WaylandEventLoop& events)
     : connection_(connection),
       events_(events),
-      input_(connection, static_cast<InputReceiver&>(*this)) {
+      input_(connection, events, static_cast<InputReceiver&>(*this)) {
   connection_.on_output_added = [this](Output& output) { OnOutputAdded(output); };
   connection_.on_output_removed = [this](Output& output) { OnOutputRemoved(output); };
   connection_.on_output_changed = [this](Output& output) { OnOutputChanged(output); };

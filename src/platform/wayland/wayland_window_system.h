@@ -16,6 +16,7 @@
 #include "platform/wayland/seat_input.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_event_loop.h"
 
 namespace quorvels::wayland {
 
@@ -23,7 +24,7 @@ class WaylandWindowSystem : public WindowSystem,
                             private OutputSurface::Owner,
                             private InputReceiver {
  public:
-  WaylandWindowSystem(Connection& connection, EventLoop& events);
+  WaylandWindowSystem(Connection& connection, WaylandEventLoop& events);
   ~WaylandWindowSystem() override;
   WaylandWindowSystem(const WaylandWindowSystem&) = delete;
   WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;

@@ -11,16 +11,24 @@ namespace quorvels::qt {
 
 inline constexpr const char* kApplicationName = "SCRNSAVE:quorvels";
 
-// Null, with the reason in `error`, when no X display can be opened.
-std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error);
+enum class ToolkitPlatform {
+  kX11,      // xcb: everything, X11 windows of other programs included
+  kWayland,  // Qt's Wayland platform, for the dialog in a Wayland session without X
+};
 
-// The toolkit's own X connection, which every X request of ours shares.
+// Null, with the reason in `error`, when the display cannot be opened.
+std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error,
+                                           ToolkitPlatform platform = ToolkitPlatform::kX11);
+
+// The toolkit's own X connection, which every X request of ours shares. On Wayland it is a
+// connection in error, on which every request does nothing and no reply comes: the X11 parts
+// of the backend then find no other windows and change nothing.
 xcb_connection_t* ToolkitConnection();
 
 // While one lives, a process that ends with its X connection broken says so in one line on
 // stderr. The toolkit ends the process itself (exit status 1) when it finds the server gone,
 // past every handler of ours, so the line is written at exit. Make it after the toolkit and
-// end it before: it reads the toolkit's connection.
+// end it before: it reads the toolkit's connection. A null connection watches nothing.
 class ServerLossNotice {
  public:
   explicit ServerLossNotice(xcb_connection_t* connection);

@@ -114,7 +114,9 @@ xss_command -deactivate || fail "xscreensaver-command -deactivate failed"
 wait_until 5 bash -c "! kill -0 $second" || fail "-deactivate left quorvels $second running"
 sleep 0.5
 [[ -z $(hack_pids) ]] || fail "quorvels still running after -deactivate: $(hack_pids)"
-[[ -z $(pgrep -u "$XSS_USER" -f "^xscreensaver-gfx" || true) ]] || fail "xscreensaver-gfx still runs"
+# The daemon's drawing process ends about half a second after its hack.
+gfx_gone() { [[ -z $(pgrep -u "$XSS_USER" -f "^xscreensaver-gfx" || true) ]]; }
+wait_until 3 gfx_gone || fail "xscreensaver-gfx still runs"
 shot "$E2E_WORK/after.png"
 back=$(colour_count "$E2E_WORK/after.png" 336699)
 ((back == 1600 * 1000)) || fail "the desktop is not back after -deactivate ($back pixels)"

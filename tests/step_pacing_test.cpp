@@ -44,8 +44,8 @@ class BandClock : public PatternPainter {
   }
   void FreeBuffers() override { inner_.FreeBuffers(); }
 
-  std::vector<int32_t> ticks;                 // of band k, counted over every pass
-  std::vector<std::size_t> presents_before;   // presents made before band k was drawn
+  std::vector<int32_t> ticks;                // of band k, counted over every pass
+  std::vector<std::size_t> presents_before;  // presents made before band k was drawn
   int passes = 0;
   std::function<void(int band)> on_band;
 

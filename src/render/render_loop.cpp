@@ -112,8 +112,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
       while (i < settings.SweepSteps && window_exists() && !settings.RestartPending) {
         EvalStep(curves, i, settings);
         painter.RevealBand(i, target, curves);
-        refresh.StepDrawn(schedule.InBatch(
-            schedule.NextDue(settings.StepDelay, platform.clock.TickCount())));
+        refresh.StepDrawn(
+            schedule.InBatch(schedule.NextDue(settings.StepDelay, platform.clock.TickCount())));
         platform.events.ProcessPending();
 
         // Steps are due StepDelay apart (read afresh); the first two are not held back. The

@@ -10,7 +10,7 @@
 #include "base/numbers.h"
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/helper_modes.h"
+#include "platform/posix/file_store.h"
+#include "platform/posix/store_root.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -13,8 +15,6 @@
 #include "startup/host_arguments.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
-#include "store/file_store.h"
-#include "store/store_root.h"
 
 namespace {
 

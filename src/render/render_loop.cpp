@@ -9,7 +9,7 @@
 #include "render/refresh_joiner.h"
 #include "render/step_schedule.h"
 #include "render/sweep_curves.h"
-#include "startup/load_settings.h"
+#include "settings/load_settings.h"
 
 namespace quorvels {
 namespace {

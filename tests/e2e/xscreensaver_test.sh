@@ -57,7 +57,10 @@ xhost "+SI:localuser:$XSS_USER" >/dev/null
 # The desktop's own look, to see that the saver covers it.
 xsetroot -solid "#336699"
 
-user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8)
+# A session bus address that leads nowhere: without one the settings program autolaunches a bus,
+# whose services (accessibility, portals, a virtual file system mounted in the home) outlive it.
+user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8
+  "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-session-bus")
 xss_command() { "${AS_USER[@]}" "${user_env[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
 daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
 

@@ -32,8 +32,8 @@
 #   - memory: the picture's memory, the proportional set size (Pss in /proc/PID/smaps) of the
 #     anonymous and shared-memory mappings of the program, plus what the X server's grew by
 #     since before the program started; in MiB and in screen images (width x height x 4 bytes).
-# A table per size sums the rounds up at the end, with the Windows builds' cost over the first
-# Linux program's at each speed.
+# A table per size sums the rounds up at the end, with each Windows build's cost over each
+# Linux program's at the same speed.
 #
 # The Windows builds run in a Wine prefix of the run's own (its windows unmanaged, as there is
 # no window manager), which takes some seconds to make before the first size.
@@ -333,8 +333,8 @@ summary() {
         fs = bare ? "-" : firsts[l]
         printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
       }
-      # Each Windows build against the first Linux program at the same speed, over the mean
-      # of the rounds.
+      # Each Windows build against each Linux program at the same speed, over the mean of the
+      # rounds.
       for (i = 1; i <= n; i++) {
         l = order[i]
         if (l !~ /[(]Wine[)]$/) continue
@@ -343,7 +343,6 @@ summary() {
           k = order[j]
           if (k ~ /^(deco|wake-ups)/ || k ~ /[(]Wine[)]$/ || k !~ (" speed " speed "$")) continue
           printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
-          break
         }
       }
     }' "$work/results.$size"

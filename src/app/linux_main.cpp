@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/helper_modes.h"
+#include "app/snapshot_options.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -27,7 +28,10 @@ constexpr int kUsageStatus = 2;
 // run, if one did.
 int RunOnDesktop(int argc, char** argv, int& ended_by) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
-  if (const std::optional<int> status = RunInformationSwitch(ArgumentText(arguments), std::cout)) {
+  // Only the Linux program renders snapshots and takes the X11 hosts' words.
+  const std::string usage = std::string(kSnapshotUsage) + std::string(kHostWordsUsage);
+  if (const std::optional<int> status =
+          RunInformationSwitch(ArgumentText(arguments), std::cout, usage)) {
     return *status;
   }
 

@@ -31,6 +31,8 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64
   # the Windows presets build with Ninja, which uses every core without being told
   ninja-build
+  # the Windows release: its zip and its installer (makensis)
+  zip nsis
   # the sanitizer build (asan preset) and the fuzz targets: clang with its sanitizer and
   # libFuzzer runtimes
   clang libclang-rt-14-dev

@@ -10,8 +10,8 @@
 #include "config/config_mode.h"
 #include "config/quorvels_cfg.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/app.h"
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
+#include "settings/app.h"
 
 namespace quorvels::testing {
 

@@ -16,7 +16,7 @@
 #include "config/scheme_catalog.h"
 #include "config_fixture.h"
 #include "file_size_limit.h"
-#include "store/file_store.h"
+#include "platform/posix/file_store.h"
 #include "temp_folder.h"
 
 namespace quorvels::testing {

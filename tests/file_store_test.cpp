@@ -1,4 +1,4 @@
-#include "store/file_store.h"
+#include "platform/posix/file_store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "file_size_limit.h"
-#include "store/store_root.h"
-#include "store/store_text.h"
+#include "platform/posix/store_root.h"
+#include "platform/store/store_text.h"
 #include "temp_folder.h"
 
 namespace quorvels {

@@ -1,4 +1,4 @@
-#include "startup/load_settings.h"
+#include "settings/load_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
 
 namespace quorvels {
 namespace {

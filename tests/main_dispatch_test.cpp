@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sim/sim_platform.h"
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
 
 namespace quorvels {
 namespace {

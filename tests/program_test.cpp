@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "config/quorvels_cfg.h"
+#include "platform/posix/file_store.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/load_settings.h"
+#include "platform/store/memory_store.h"
+#include "settings/load_settings.h"
 #include "startup/main_dispatch.h"
-#include "store/file_store.h"
-#include "store/memory_store.h"
 #include "temp_folder.h"
 
 namespace quorvels {

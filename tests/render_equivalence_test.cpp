@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
+#include "platform/store/memory_store.h"
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
-#include "store/memory_store.h"
 #include "support/literal_painter.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/sim/sim_platform.h"
+#include "platform/store/memory_store.h"
 #include "startup/program.h"
-#include "store/memory_store.h"
 
 namespace quorvels {
 namespace {

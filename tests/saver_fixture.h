@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/sim/sim_platform.h"
+#include "platform/store/memory_store.h"
 #include "platform/ui/standard_random.h"
-#include "startup/app.h"
-#include "store/memory_store.h"
+#include "settings/app.h"
 
 namespace quorvels::testing {
 

@@ -1,6 +1,6 @@
 // Settings from the command line: how each option's value is read, how the overrides sit over
 // the stored settings, and that a host run keeps them through every reload without writing.
-#include "startup/setting_overrides.h"
+#include "settings/setting_overrides.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "store/file_store.h"
-#include "store/memory_store.h"
-#include "store/store_text.h"
+#include "platform/posix/file_store.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/store_text.h"
 #include "temp_folder.h"
 
 namespace quorvels {

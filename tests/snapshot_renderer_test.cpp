@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "startup/settings.h"
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "store/file_store.h"
+#include "platform/posix/file_store.h"
 #include "temp_folder.h"
 
 namespace quorvels {

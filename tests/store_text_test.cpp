@@ -1,4 +1,4 @@
-#include "store/store_text.h"
+#include "platform/store/store_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 
 #include "app/helper_modes.h"
 #include "app/snapshot_options.h"
+#include "platform/posix/file_store.h"
+#include "platform/posix/store_root.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -14,8 +16,6 @@
 #include "startup/host_arguments.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
-#include "store/file_store.h"
-#include "store/store_root.h"
 
 namespace {
 

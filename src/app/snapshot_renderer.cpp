@@ -8,7 +8,7 @@
 #include "platform/ui/standard_random.h"
 #include "render/run_pattern.h"
 #include "saver/random_back_color.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

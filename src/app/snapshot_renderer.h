@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/raster/image.h"
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

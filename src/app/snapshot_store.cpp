@@ -1,7 +1,7 @@
 #include "app/snapshot_store.h"
 
-#include "store/file_store.h"
-#include "store/store_root.h"
+#include "platform/posix/file_store.h"
+#include "platform/posix/store_root.h"
 
 namespace quorvels {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/platform.h"
 #include "platform/ui/target.h"
 #include "platform/ui/window_system.h"
-#include "startup/settings.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

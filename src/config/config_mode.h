@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

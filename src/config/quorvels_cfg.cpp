@@ -12,7 +12,7 @@
 #include "render/run_pattern.h"
 #include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
-#include "startup/load_settings.h"
+#include "settings/load_settings.h"
 
 namespace quorvels {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/vscroll_bar.h"
-#include "startup/app.h"
-#include "startup/window_titles.h"
+#include "settings/app.h"
+#include "settings/window_titles.h"
 
 namespace quorvels {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/same_name.h"
 #include "base/text_number.h"
-#include "store/same_name.h"
 
 namespace quorvels {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/same_name.h"
 #include "base/text_number.h"
 #include "config/quorvels_cfg.h"
 #include "config/scheme_catalog.h"
-#include "store/same_name.h"
 
 namespace quorvels {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/raster/color.h"
 #include "platform/ui/random_source.h"
-#include "startup/settings.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/target.h"
 #include "render/render_buffers.h"
 #include "render/sweep_curves.h"
-#include "startup/settings.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

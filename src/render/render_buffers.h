@@ -14,7 +14,7 @@
 #include "platform/ui/target.h"
 #include "render/patch_tile.h"
 #include "render/sweep_curves.h"
-#include "startup/settings.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

@@ -7,7 +7,7 @@
 #include "render/handler_errors.h"
 #include "render/refresh_joiner.h"
 #include "render/sweep_curves.h"
-#include "startup/load_settings.h"
+#include "settings/load_settings.h"
 
 namespace quorvels {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/target.h"
 #include "render/pattern_painter.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/target.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

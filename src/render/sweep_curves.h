@@ -8,7 +8,7 @@
 #include "platform/raster/geometry.h"
 #include "platform/ui/platform.h"
 #include "platform/ui/types.h"
-#include "startup/settings.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

@@ -3,7 +3,7 @@
 // moves into the host's preview window.
 #include "platform/ui/form.h"
 #include "platform/ui/picture_box.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

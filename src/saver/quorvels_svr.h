@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/ui/form.h"
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/setting_overrides.h"
+#include "settings/setting_overrides.h"
 
 namespace quorvels {
 

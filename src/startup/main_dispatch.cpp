@@ -2,7 +2,7 @@
 
 #include "config/config_mode.h"
 #include "saver/saver_modes.h"
-#include "startup/window_titles.h"
+#include "settings/window_titles.h"
 
 namespace quorvels {
 namespace {

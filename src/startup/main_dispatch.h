@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/app.h"
+#include "settings/app.h"
 
 namespace quorvels {
 

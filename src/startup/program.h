@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/settings_store.h"
 #include "platform/ui/platform.h"
-#include "startup/app.h"
+#include "settings/app.h"
 #include "startup/main_dispatch.h"
-#include "store/settings_store.h"
 
 namespace quorvels {
 
@@ -57,9 +57,5 @@ int RunProgram(std::string_view argument_text, Platform& platform, const StoreMa
 // The same from main()'s argc and argv.
 int RunProgram(int argc, const char* const* argv, Platform& platform, const StoreMaker& make_store,
                std::ostream& out, std::ostream& err);
-
-// With the per-user file store (POSIX builds only): what the Linux main() calls.
-int RunProgram(int argc, const char* const* argv, Platform& platform, std::ostream& out,
-               std::ostream& err);
 
 }  // namespace quorvels

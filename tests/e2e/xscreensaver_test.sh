@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Quorvels inside Debian's real xscreensaver: the daemon runs the built program from the
 # README's own ~/.xscreensaver, shows its picture full screen when the README's command
-# activates it, and ends it on -cycle, -deactivate and a key; the settings program lists it with its text
-# and sliders, runs its preview in the preview area and passes a slider's value on.
+# activates it, and ends it on -cycle, -deactivate and a key; the settings program lists it
+# with its text and sliders, runs its preview in the preview area and passes a slider's value
+# on.
 # xscreensaver will not run hacks as root, so as root everything of xscreensaver runs as a
 # system user of its own, with a private home.
 source "$(dirname "$0")/lib.sh"
@@ -49,9 +50,10 @@ xhost "+SI:localuser:$XSS_USER" >/dev/null
 # The desktop's own look, to see that the saver covers it.
 xsetroot -solid "#336699"
 
-# No session bus: the toolkit would start one of its own that outlives the test.
+# A session bus address that leads nowhere: without one the settings program autolaunches a bus,
+# whose services (accessibility, portals, a virtual file system mounted in the home) outlive it.
 user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" "PATH=$XSS_HOME/bin:/usr/bin:/bin" LANG=C.UTF-8
-  "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-bus")
+  "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-session-bus")
 xss_command() { "${AS_USER[@]}" "${user_env[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
 # The README's lines for trying the saver, run one by one as the user would type them.
 readme_try() {

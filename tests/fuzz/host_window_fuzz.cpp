@@ -13,8 +13,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/line_check.h"
+#include "settings/setting_overrides.h"
 #include "startup/host_arguments.h"
-#include "startup/setting_overrides.h"
 
 namespace quorvels::fuzz {
 namespace {

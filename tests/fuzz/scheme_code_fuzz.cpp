@@ -20,8 +20,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/reference_number.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/app.h"
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
+#include "settings/app.h"
 
 namespace quorvels::fuzz {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/same_name.h"
 #include "fuzz/fuzz_check.h"
-#include "store/same_name.h"
-#include "store/store_text.h"
+#include "platform/store/store_text.h"
 
 namespace quorvels::fuzz {
 namespace {

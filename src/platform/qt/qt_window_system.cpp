@@ -10,11 +10,6 @@
 namespace quorvels::qt {
 namespace {
 
-// Errors that a request on a window destroyed behind our back produces.
-constexpr uint8_t kBadWindow = 3;
-constexpr uint8_t kBadMatch = 8;
-constexpr uint8_t kBadDrawable = 9;
-
 class QtWindowPeer : public WindowPeer {
  public:
   QtWindowPeer(QtWindowSystem& system, WindowHandle handle) : system_(system), handle_(handle) {}
@@ -165,21 +160,6 @@ void QtWindowSystem::Destroy(WindowHandle window) {
   if (last_activated_ == window) ActivateAnother();
 }
 
-// The active window went away: another shown window of ours takes its place, as the dialog
-// does after a test run, and its activation is reported as a switch back. No window manager
-// may be there to choose one.
-void QtWindowSystem::ActivateAnother() {
-  for (auto& [handle, record] : live_) {
-    if (record.style == WindowStyle::kChild || record.sink == nullptr || record.widget.isNull() ||
-        !record.widget->isVisible() || gone_.count(handle) != 0) {
-      continue;
-    }
-    record.widget->activateWindow();
-    return;
-  }
-  last_activated_ = 0;
-}
-
 PeerWidget* QtWindowSystem::Widget(WindowHandle window) {
   Record* r = Find(window);
   return r != nullptr ? r->widget.data() : nullptr;
@@ -210,123 +190,6 @@ PixelRect QtWindowSystem::ClientRect(WindowHandle window) const {
   return {0, 0, r->widget->width(), r->widget->height()};
 }
 
-void QtWindowSystem::SetVisible(WindowHandle window, bool visible) {
-  Record* r = Find(window);
-  if (r == nullptr) return;
-  if (!visible) {
-    r->widget->hide();
-    return;
-  }
-  r->widget->show();
-  if (r->style == WindowStyle::kChild) return;
-  r->widget->raise();
-  r->widget->activateWindow();
-  // Report the activation ourselves: on a bare X server no window manager activates anything.
-  events_.Post([this, window] {
-    Record* shown = Find(window);
-    if (shown == nullptr || shown->sink == nullptr || !shown->widget->isVisible()) return;
-    last_activated_ = window;
-    shown->sink->DispatchActivate();
-  });
-}
-
-void QtWindowSystem::OnToolkitActivated(PeerWidget& widget) {
-  // Only a switch back from another window of ours counts; the first activation after a show
-  // was reported already.
-  const auto window = static_cast<WindowHandle>(widget.winId());
-  Record* r = Find(window);
-  if (r == nullptr || r->sink == nullptr || r->style == WindowStyle::kChild) return;
-  if (last_activated_ == 0 || last_activated_ == window) return;
-  last_activated_ = window;
-  events_.Post([this, window] {
-    if (Record* again = Find(window); again != nullptr && again->sink != nullptr) {
-      again->sink->DispatchActivate();
-    }
-  });
-}
-
-void QtWindowSystem::Present(WindowHandle window, const Image& image, const PixelRect& region) {
-  Record* r = Find(window);
-  if (r == nullptr || region.Empty()) return;
-  if (!r->direct) {
-    r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
-    return;
-  }
-  // Only what changed: a slanted band's strips, not its whole box.
-  std::vector<PixelRect> parts;
-  if (region == image.Dirty()) parts = image.DirtyParts();
-  if (parts.empty()) parts.push_back(region);
-  std::optional<uint32_t> first;
-  for (const PixelRect& part : parts) {
-    const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, part);
-    if (!first) first = sequence;
-  }
-  surface_.Flush();
-  if (parts.size() == 1 && parts.front().Intersect(image.Bounds()) == image.Bounds()) {
-    r->full_put = first;
-  }
-}
-
-std::unique_ptr<PixelStore> QtWindowSystem::NewPixelStore(WindowHandle window, int32_t width,
-                                                          int32_t height) {
-  const Record* r = Find(window);
-  if (r == nullptr || !r->direct) return nullptr;
-  return surface_.NewStore(width, height);
-}
-
-bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose) {
-  Record* r = Find(static_cast<WindowHandle>(expose.window));
-  if (r == nullptr || !r->direct) return false;
-  if (r->image == nullptr) return true;
-  // The server made this exposure before it read our last whole put, which shows what it
-  // lost: painting it again would copy the whole picture twice. Sequence numbers in events
-  // are the low 16 bits.
-  if (r->full_put) {
-    const auto behind =
-        static_cast<uint16_t>(static_cast<uint16_t>(*r->full_put) - expose.sequence);
-    if (behind != 0 && behind < 0x8000u) return true;
-  }
-  const PixelRect area{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
-  const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area);
-  surface_.Flush();
-  Image& image = *r->image;
-  if (area.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;
-  // What this put showed need not be shown again by the next Refresh.
-  const PixelRect dirty = image.Dirty();
-  if (!dirty.Empty() && area.Intersect(dirty) == dirty) image.TakeDirty();
-  return true;
-}
-
-WindowHandle QtWindowSystem::SetParent(WindowHandle child, WindowHandle new_parent) {
-  Record* r = Find(child);
-  if (r == nullptr) return 0;
-  const std::optional<xcb_window_t> previous = x11_.Parent(static_cast<xcb_window_t>(child));
-  if (!previous) return 0;
-  const bool to_root = new_parent == 0 || static_cast<xcb_window_t>(new_parent) == x11_.Root();
-  if (!to_root && !x11_.Exists(static_cast<xcb_window_t>(new_parent))) return 0;
-  QWindow* parent_window = to_root ? nullptr : ParentWindowFor(new_parent);
-  if (!to_root && parent_window == nullptr) return 0;
-  r = Find(child);  // wrapping a foreign window may have run events
-  if (r == nullptr) return 0;
-  r->widget->windowHandle()->setParent(parent_window);
-  r->parent = to_root ? 0 : new_parent;
-  if (!r->widget->isVisible() && r->style == WindowStyle::kChild) r->widget->show();
-  if (*previous == x11_.Root()) return 0;
-  return static_cast<WindowHandle>(*previous);
-}
-
-void QtWindowSystem::SetCursorHidden(bool hidden) {
-  cursor_hidden_ = hidden;
-  for (auto& [handle, record] : live_) {
-    if (record.widget.isNull()) continue;
-    if (hidden) {
-      record.widget->setCursor(Qt::BlankCursor);
-    } else {
-      record.widget->unsetCursor();
-    }
-  }
-}
-
 void QtWindowSystem::Raise(WindowHandle window) {
   if (Record* r = Find(window)) r->widget->raise();
 }
@@ -342,71 +205,6 @@ void QtWindowSystem::CloseAll() {
   std::vector<WindowHandle> rest;
   for (const auto& [handle, record] : live_) rest.push_back(handle);
   for (WindowHandle handle : rest) Destroy(handle);
-}
-
-void QtWindowSystem::OnXDestroyed(xcb_window_t window) {
-  const auto handle = static_cast<WindowHandle>(window);
-  std::vector<WindowHandle> lost;
-  if (live_.count(handle) != 0) lost.push_back(handle);
-  if (foreign_.count(handle) != 0) {
-    gone_.insert(handle);
-    for (const auto& [h, record] : live_) {
-      if (record.parent == handle) lost.push_back(h);
-    }
-  }
-  if (lost.empty()) return;
-  // Gone for every call from now on; the widgets themselves go at the next pump, outside the
-  // toolkit's handling of this very event.
-  for (WindowHandle h : lost) gone_.insert(h);
-  events_.Post([this, lost] {
-    for (WindowHandle h : lost) Destroy(h);
-  });
-}
-
-void QtWindowSystem::OnXMapped(xcb_window_t window) {
-  Record* r = Find(static_cast<WindowHandle>(window));
-  if (r == nullptr || r->style != WindowStyle::kBorderless) return;
-  // The saver takes every key and pointer event; a grab needs a viewable window, so it waits
-  // for the map.
-  r->widget->grabKeyboard();
-  r->widget->grabMouse();
-  if (r->sink != nullptr) {
-    covers_.Cover(static_cast<WindowHandle>(window), *r->widget, Monitors(x11_.connection()),
-                  *r->sink);
-  }
-}
-
-bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* message,
-                                       qintptr* /*result*/) {
-  if (event_type != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  switch (event->response_type & 0x7F) {
-    case 0: {
-      const auto* error = static_cast<const xcb_generic_error_t*>(message);
-      const bool race = error->error_code == kBadWindow || error->error_code == kBadDrawable ||
-                        error->error_code == kBadMatch;
-      // A window of ours (or one we drew into) destroyed by another client: the toolkit's
-      // requests on it fail, and that is expected.
-      return race && Tracked(error->resource_id);
-    }
-    case XCB_DESTROY_NOTIFY:
-      OnXDestroyed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
-      return false;
-    case XCB_EXPOSE:
-      return OnXExposed(*static_cast<const xcb_expose_event_t*>(message));
-    case XCB_MAP_NOTIFY:
-      OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
-      return false;
-    case XCB_PROPERTY_NOTIFY: {
-      const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-      if (PeerWidget* w = Widget(change->window)) {
-        frames_.OnPropertyChanged(*w, change->window, change->atom);
-      }
-      return false;
-    }
-    default:
-      return false;
-  }
 }
 
 }  // namespace quorvels::qt

@@ -3,7 +3,7 @@
 // use, HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>, with
 // one REG_SZ value per name. Settings an earlier installation wrote there are read as they are.
 //
-// A backend store implements the one header store/settings_store.h, an interface with no
+// A backend store implements the one header platform/store/settings_store.h, an interface with no
 // dependencies of its own, as the backends implement the ui layer's interfaces; only the
 // program's main() constructs it.
 #include <memory>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels::win32 {
 

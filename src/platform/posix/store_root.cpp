@@ -1,4 +1,4 @@
-#include "store/store_root.h"
+#include "platform/posix/store_root.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

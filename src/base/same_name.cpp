@@ -1,4 +1,4 @@
-#include "store/same_name.h"
+#include "base/same_name.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "startup/setting_overrides.h"
+#include "settings/setting_overrides.h"
 
 #include <array>
 #include <charconv>

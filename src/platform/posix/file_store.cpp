@@ -1,4 +1,4 @@
-#include "store/file_store.h"
+#include "platform/posix/file_store.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/quoted_text.h"
-#include "store/posix_files.h"
-#include "store/snapshot_enumeration.h"
-#include "store/store_text.h"
+#include "platform/posix/posix_files.h"
+#include "platform/store/snapshot_enumeration.h"
+#include "platform/store/store_text.h"
 
 namespace quorvels {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/load_settings.h"
+#include "settings/load_settings.h"
 
 #include <cstddef>
 #include <optional>

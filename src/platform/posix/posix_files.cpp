@@ -1,4 +1,4 @@
-#include "store/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "base/quoted_text.h"
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "startup/settings.h"
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

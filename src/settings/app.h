@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include "platform/store/settings_store.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/platform.h"
-#include "startup/setting_overrides.h"
-#include "startup/settings.h"
-#include "store/settings_store.h"
+#include "settings/setting_overrides.h"
+#include "settings/settings.h"
 
 namespace quorvels {
 

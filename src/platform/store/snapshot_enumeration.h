@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/same_name.h"
-#include "store/settings_store.h"
+#include "base/same_name.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

@@ -1,4 +1,4 @@
-#include "store/snapshot_enumeration.h"
+#include "platform/store/snapshot_enumeration.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "store/memory_store.h"
+#include "platform/store/memory_store.h"
 
 #include <algorithm>
 
-#include "store/snapshot_enumeration.h"
-#include "store/store_text.h"
+#include "platform/store/snapshot_enumeration.h"
+#include "platform/store/store_text.h"
 
 namespace quorvels {
 namespace {

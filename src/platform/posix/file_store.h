@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/settings_store.h"
+#include "platform/store/settings_store.h"
 
 namespace quorvels {
 

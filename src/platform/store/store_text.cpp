@@ -1,6 +1,6 @@
-#include "store/store_text.h"
+#include "platform/store/store_text.h"
 
-#include "store/same_name.h"
+#include "base/same_name.h"
 
 namespace quorvels {
 namespace {

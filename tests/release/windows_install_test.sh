@@ -27,7 +27,7 @@ trap cleanup EXIT
   fail "scripts/windows_release.sh failed: $(tail -n 20 "$E2E_WORK/release.log")"
 # The probes that start the installed saver, one of each width.
 for preset in windows windows-x64; do
-  cmake --build --preset "$preset" --target win_probe >"$E2E_WORK/probe.log" 2>&1 ||
+  (cd "$SOURCE_DIR" && cmake --build --preset "$preset" --target win_probe) >"$E2E_WORK/probe.log" 2>&1 ||
     fail "cannot build the $preset probe: $(cat "$E2E_WORK/probe.log")"
 done
 declare -A PROBES=([win32]=$SOURCE_DIR/build-windows/win_probe.exe [win64]=$SOURCE_DIR/build-windows-x64/win_probe.exe)

@@ -171,4 +171,8 @@ wait_until 5 bash -c "! kill -0 $preview" || fail "the preview outlived the pref
 
 kill "$DAEMON"
 wait_until 5 bash -c "! kill -0 $DAEMON" || fail "the daemon did not end"
+left=$(for pid in $(pgrep -u "$MATE_USER" || true); do
+  [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$PROGRAM" ]] && echo "$pid"
+done || true)
+[[ -z $left ]] || fail "quorvels is still running: $left"
 note "nothing of quorvels is left running"

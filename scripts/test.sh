@@ -14,7 +14,11 @@ ctest --preset asan -j "$(nproc)"
 # The Windows programs, 32- and 64-bit, cross-built, and their tests under Wine (each build
 # in its own prefixes).
 for preset in windows windows-x64; do
-  cmake --preset "$preset" >/dev/null
+  # A build folder made before these presets built with Ninja is configured afresh.
+  fresh=()
+  cache=build-$preset/CMakeCache.txt
+  if [[ -f $cache ]] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then fresh=(--fresh); fi
+  cmake --preset "$preset" "${fresh[@]}" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done

@@ -20,10 +20,15 @@ if (($(id -u) != 0)) || ! unshare --mount --propagation private true 2>/dev/null
   exit 77
 fi
 MATE_USER=quorvels-mate
+# Runs side by side (other build folders) make the user one at a time, under a lock, so that
+# none sees it half made.
+exec 9>/tmp/quorvels-mate-user.lock
+flock 9
 if ! id "$MATE_USER" >/dev/null 2>&1; then
   useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
     "$MATE_USER" || fail "cannot create the user $MATE_USER"
 fi
+exec 9>&-
 
 # The install tree, as the package lays it out under /usr.
 chmod 711 "$E2E_WORK"

@@ -10,7 +10,7 @@
 #include "platform/raster/draw_edge.h"
 #include "platform/ui/control_host.h"
 #include "render/run_pattern.h"
-#include "saver/random_back_color.h"
+#include "render/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "settings/load_settings.h"
 

@@ -5,9 +5,11 @@
 
 #include "base/numbers.h"
 #include "render/handler_errors.h"
+#include "render/random_back_color.h"
 #include "render/refresh_joiner.h"
 #include "render/sweep_curves.h"
 #include "settings/load_settings.h"
+#include "settings/window_titles.h"
 
 namespace quorvels {
 namespace {
@@ -23,14 +25,6 @@ class FreeOnExit {
  private:
   PatternPainter& painter_;
 };
-
-ColorRef FloorColor(RandomSource& random) {
-  int32_t channel[3] = {};
-  for (int32_t& c : channel) {
-    c = FloorToInt32(random.Next() * 256.0f);
-  }
-  return PackColorRef(channel[0], channel[1], channel[2]);
-}
 
 // Rounded rather than floored, so a channel can reach 256, which packs as 255.
 ColorRef RoundedColor(RandomSource& random) {
@@ -75,7 +69,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   // another process (a host's preview while "quorvels /c" is open) leaves this process with
   // nothing but the zeroes of its start: then the stored values count, as for any renderer
   // without the dialog.
-  if (platform.desktop.FindWindow("quorvels Configure") == 0 || !SettingsLoaded(settings)) {
+  if (platform.desktop.FindWindow(kConfigureLookupTitle) == 0 || !SettingsLoaded(settings)) {
     LoadSettings(settings, app.store);
   }
   // The command line's settings hold for the whole run, over whatever was loaded.
@@ -91,7 +85,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
     RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
     while (window_exists()) {
       if (settings.RestartPending) {
-        target.SetBackColor(FloorColor(random));
+        target.SetBackColor(RandomBackColor(random));
         target.Cls();
         SeedCurves(curves, width, height, ShrinkFactor, settings, random);
       }

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "platform/win32/dispatch_scope.h"
 #include "platform/win32/form_controls.h"
+#include "platform/win32/key_state.h"
 #include "platform/win32/screen_info.h"
 #include "platform/win32/wide_text.h"
 
@@ -17,8 +18,6 @@ constexpr int32_t kDroppedListHeight = 200;
 // The system shows a bar's minimum at the top, as the model shows its Min; when Min is the
 // larger end the system's scale runs negated, so that up still moves toward Min.
 int Direction(const VScrollBar& bar) { return bar.Min() > bar.Max() ? -1 : 1; }
-
-bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 

@@ -68,8 +68,9 @@ ClipboardServer::~ClipboardServer() {
 
 xcb_atom_t ClipboardServer::Intern(const char* name) {
   const xcb_atom_t atom = InternAtom(connection_, name);
-  if (atom == XCB_ATOM_NONE)
+  if (atom == XCB_ATOM_NONE) {
     throw ClipboardServerError(std::string("cannot intern the X atom ") + name);
+  }
   return atom;
 }
 

@@ -34,9 +34,13 @@ class IdleDeleteWidget : public QWidget {
     return std::forward<Handle>(handle)();
   }
 
-  bool event(QEvent* event) override {
-    return Dispatching([&] { return QWidget::event(event); });
+  // Every event of the widget's is counted; a handler that gives the widget up while it runs
+  // has it deleted once the toolkit is done.
+  bool event(QEvent* event) final {
+    return Dispatching([&] { return HandleEvent(event); });
   }
+  // What the widget does with an event, counted: the toolkit's own handling unless overridden.
+  virtual bool HandleEvent(QEvent* event) { return QWidget::event(event); }
 
   // Deletes the widget from a queued call, checked again when it runs.
   void DeleteWhenIdle();

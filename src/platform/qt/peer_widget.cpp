@@ -50,14 +50,9 @@ void PeerWidget::RunChildInput(const std::function<void()>& handler) {
   Dispatching([&] { RunGuarded(handler); });
 }
 
-bool PeerWidget::event(QEvent* event) {
-  // A handler that unloads the window while it runs: the widget goes once the toolkit is done.
-  return Dispatching([&] {
-    if (event->type() == QEvent::WindowActivate && !GivenUp()) {
-      observer_.OnToolkitActivated(*this);
-    }
-    return QWidget::event(event);
-  });
+bool PeerWidget::HandleEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !GivenUp()) observer_.OnToolkitActivated(*this);
+  return IdleDeleteWidget::HandleEvent(event);
 }
 
 void PeerWidget::paintEvent(QPaintEvent* event) {

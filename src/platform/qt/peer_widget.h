@@ -39,7 +39,7 @@ class PeerWidget : public IdleDeleteWidget {
   void RunChildInput(const std::function<void()>& handler);
 
  protected:
-  bool event(QEvent* event) override;
+  bool HandleEvent(QEvent* event) override;
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,6 @@
-// The settings' table against what else states the same facts outside the program: the
-// xscreensaver hack entry, whose sliders and list must offer exactly each setting's range and
-// default (the entry's end-to-end test checks the same through the program's answers).
+// The settings' table against what else states the same facts in words: the xscreensaver hack
+// entry, whose sliders and list must offer exactly each setting's range and default (the
+// entry's end-to-end test checks the same through the program's answers), and --help.
 #include "settings/setting_table.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "startup/program.h"
 
 namespace quorvels {
 namespace {
@@ -89,6 +91,34 @@ TEST(SettingTable, TheHackEntrysClearScreenListIsTheRangeWithTheDefaultPlain) {
                 std::string("--") + clear.option + " " + std::to_string(value));
     }
   }
+}
+
+// Each option once, with its range: "--speed N (1-9)", or a pair sharing one,
+// "--min-size N, --max-size N (4-141)".
+TEST(SettingTable, TheHelpTextGivesEachOptionItsRange) {
+  std::ostringstream help;
+  ASSERT_EQ(RunInformationSwitch("--help", help), 0);
+  const std::string text = help.str();
+  std::map<std::string, std::string> ranges;
+  const std::regex option(R"(--([a-z-]+) N(?:, --([a-z-]+) N)? \((\d+)-(\d+)\))");
+  for (std::sregex_iterator m(text.begin(), text.end(), option), end; m != end; ++m) {
+    const std::string range = (*m)[3].str() + "-" + (*m)[4].str();
+    for (int word : {1, 2}) {
+      if ((*m)[word].matched) {
+        EXPECT_TRUE(ranges.emplace((*m)[word], range).second) << (*m)[word];
+      }
+    }
+  }
+  std::size_t options = 0;
+  for (const SettingInfo& setting : kSettingTable) {
+    if (*setting.option == '\0') continue;
+    ++options;
+    SCOPED_TRACE(setting.option);
+    ASSERT_EQ(ranges.count(setting.option), 1u);
+    EXPECT_EQ(ranges.at(setting.option),
+              std::to_string(setting.low) + "-" + std::to_string(setting.high));
+  }
+  EXPECT_EQ(ranges.size(), options) << "an option in the help that is no setting's";
 }
 
 }  // namespace

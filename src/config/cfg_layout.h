@@ -45,7 +45,7 @@ inline constexpr TwipRect kLabel3{3180, 2700, 630, 195};
 inline constexpr TwipRect kCredits{3060, 3960, 2355, 2415};
 
 // One row of the nine setting controls: bar i edits setting i of the settings' table, which
-// gives the row its title. Min is a bar's upper end (shown at the top), Max its lower end.
+// gives the row its title.
 struct SettingRow {
   TwipRect title_at;
   TwipRect value_at;
@@ -110,6 +110,7 @@ inline constexpr std::array<SettingRow, kSettingCount> kSettingRows{{
 // bound bar's range starts at its partner's starting value.
 inline constexpr int16_t kMaxSizeBarStart = 96;
 
+// A bar's lower end is its Max, its upper end its Min (shown at the top).
 struct BarStart {
   int16_t lower = 0;
   int16_t upper = 0;

@@ -22,9 +22,11 @@ schemes, and PNG snapshots rendered without a display.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends comes from the libraries the program links (Qt 6, xcb, libpng), as dpkg-shlibdeps
-# reads them.
+# Depends comes from the libraries the program links (Qt 6, xcb, libpng, libwayland-client,
+# libxkbcommon), as dpkg-shlibdeps reads them; and the programs it runs or loads: wl-copy holds
+# a picture copied on Wayland, and Qt's Wayland platform shows the dialog there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "wl-clipboard, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's documentation rules: a compressed manual page, the copyright file and the

@@ -21,6 +21,13 @@ PACKAGES=(
   xscreensaver xscreensaver-data libxml2-utils
   # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
   libxcb-xinerama0-dev xserver-xephyr
+  # Wayland backend: the client library and wayland-scanner, the protocol descriptions
+  # (xdg-shell), XKB keymaps, Qt's Wayland platform for the dialog, and wl-clipboard, whose
+  # wl-copy holds a copied picture after the saver exits
+  libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wl-clipboard
+  # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
+  # daemon, and Weston for a compositor without the layer shell
+  sway grim wtype swayidle weston
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

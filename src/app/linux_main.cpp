@@ -1,4 +1,5 @@
-// The program on a Linux desktop: Qt 6 on X11.
+// The program on a Linux desktop: the saver speaks Wayland itself in a Wayland session; the
+// rest (and everything on X11) runs on Qt 6 with xcb.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -7,11 +8,15 @@
 #include "app/helper_modes.h"
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/ui/handler_guard.h"
+#include "platform/wayland/termination_watch.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_platform.h"
 #include "startup/host_arguments.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
@@ -22,6 +27,37 @@ using namespace quorvels;
 
 // A command line the program cannot run with, as hosts and shells read it.
 constexpr int kUsageStatus = 2;
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The saver on the Wayland compositor, over every output; `ended_by` as for RunOnDesktop.
+int RunSaverOnWayland(const std::string& argument_text, const HostArguments& host, int& ended_by) {
+  std::string error;
+  const std::unique_ptr<wayland::Connection> connection = wayland::Connection::Open(error);
+  if (!connection) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
+  wayland::WaylandPlatform backend(*connection);
+  wayland::TerminationWatch terminate(
+      backend.events(), [&backend] { RunGuarded([&backend] { backend.windows().CloseAll(); }); });
+  int status = 1;
+  try {
+    FileStore store(DefaultStoreRoot());
+    App app(backend.platform(), store, argument_text);
+    app.overrides = host.overrides;
+    status = RunApp(app, ProgramModes(), std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvels: " << e.what() << std::endl;
+    status = 1;
+  }
+  const int late_signal = posix::UnblockTerminationSignals();
+  ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
+  return status;
+}
 
 // Runs the program on the X display; `ended_by` gets the terminating signal that ended the
 // run, if one did.
@@ -42,8 +78,29 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   const bool known_mode = key == "/C" || key == "/P" || key == "/A" || key == "/S";
   if (!known_mode && !host.applies) return 0;
 
+  if (Set("WAYLAND_DISPLAY")) {
+    if (key == "/S" && !host.applies) {
+      return RunSaverOnWayland(ArgumentText(arguments), host, ended_by);
+    }
+    // These name another program's window, which only X11 (or XWayland) has.
+    if (!Set("DISPLAY") && (key == "/P" || key == "/A" || host.applies)) {
+      const std::string what = host.applies ? "a host's window (--root, --window-id)"
+                                            : ArgumentText(arguments).substr(0, 2);
+      std::cerr << "quorvels: " << what
+                << " needs an X11 window, and this Wayland session has no X display (DISPLAY is "
+                   "not set)"
+                << std::endl;
+      return 1;
+    }
+  }
+
+  // The dialog needs no X11 window of another program: without X it runs on Qt's Wayland
+  // platform.
+  const qt::ToolkitPlatform platform = Set("WAYLAND_DISPLAY") && !Set("DISPLAY")
+                                           ? qt::ToolkitPlatform::kWayland
+                                           : qt::ToolkitPlatform::kX11;
   std::string error;
-  const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error);
+  const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error, platform);
   if (!toolkit) {
     std::cerr << "quorvels: " << error << std::endl;
     return 1;
@@ -84,7 +141,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
     std::cerr << "quorvels: " << e.what() << std::endl;
     status = 1;
   }
-  const int late_signal = qt::UnblockTerminationSignals();
+  const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   backend.clipboard().HandOffAtExit();
   return status;
@@ -94,12 +151,12 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
 
 int main(int argc, char** argv) {
   // Before any thread starts, so that a terminating signal becomes an event of the one thread.
-  qt::BlockTerminationSignals();
+  posix::BlockTerminationSignals();
   // Modes without a display come first: they must work where there is none.
   if (const std::optional<int> status = RunHelperMode(argc, argv)) return *status;
   int ended_by = 0;
   const int status = RunOnDesktop(argc, argv, ended_by);
   // Everything is cleaned up and the toolkit is gone: end as a killed child ends.
-  if (ended_by != 0) qt::EndBySignal(ended_by);
+  if (ended_by != 0) posix::EndBySignal(ended_by);
   return status;
 }

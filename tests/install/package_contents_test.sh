@@ -61,7 +61,8 @@ for item in "${items[@]}"; do
       fail "Depends asks $item, the installed $name is $installed"
   fi
 done
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libpng16-16; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libpng16-16 libwayland-client0 \
+  libxkbcommon0 wl-clipboard qt6-wayland; do
   [[ -n ${depended[$library]:-} ]] || fail "Depends lacks $library: $depends"
 done
 [[ ",$(field Suggests | tr -d ' ')," == *",xscreensaver,"* ]] || fail "Suggests: $(field Suggests)"

@@ -67,7 +67,15 @@ void PeerWidget::paintEvent(QPaintEvent* event) {
   const QImage view(reinterpret_cast<const uchar*>(image_->Row(0)), image_->width(),
                     image_->height(), image_->width() * 4, QImage::Format_RGB32);
   const QRect covered = area.intersected(view.rect());
-  if (!covered.isEmpty()) painter.drawImage(covered, view, covered);
+  if (!covered.isEmpty()) {
+    painter.drawImage(covered, view, covered);
+    // RGB32 promises 0xFF in the top byte, which ours leaves 0, and the copy keeps it: a back
+    // buffer with alpha (Wayland's) would show the picture transparent. Black behind it makes
+    // it opaque and leaves its colours as they are.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    painter.fillRect(covered, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
   // Outside the image (a window larger than its image for a moment) paint black.
   const QRegion rest = QRegion(area).subtracted(QRegion(covered));
   for (const QRect& r : rest) painter.fillRect(r, Qt::black);

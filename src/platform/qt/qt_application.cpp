@@ -18,20 +18,27 @@ void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/
 
 }  // namespace
 
-std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error) {
+std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error,
+                                           ToolkitPlatform platform) {
   // The drawing is made pixel by pixel for the screen: no scaling on high-DPI screens.
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   unsetenv("QT_SCALE_FACTOR");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
-  // The X11 calls need the xcb platform; under Wayland that is XWayland.
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+  if (platform == ToolkitPlatform::kWayland) {
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+  } else {
+    // The X11 calls need the xcb platform; under Wayland that is XWayland.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+  if (platform == ToolkitPlatform::kX11 &&
+      (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')) {
     error = "no X display (DISPLAY is not set)";
     return nullptr;
   }
-  xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
-  const bool reachable = xcb_connection_has_error(probe) == 0;
-  xcb_disconnect(probe);
+  xcb_connection_t* probe =
+      platform == ToolkitPlatform::kX11 ? xcb_connect(nullptr, nullptr) : nullptr;
+  const bool reachable = probe == nullptr || xcb_connection_has_error(probe) == 0;
+  if (probe != nullptr) xcb_disconnect(probe);
   if (!reachable) {
     error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
     return nullptr;
@@ -53,7 +60,10 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
 
 xcb_connection_t* ToolkitConnection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
+  if (x11 != nullptr) return x11->connection();
+  // libxcb's shared connection in error; disconnecting it does nothing.
+  static xcb_connection_t* const kNoServer = xcb_connect_to_fd(-1, nullptr);
+  return kNoServer;
 }
 
 }  // namespace quorvels::qt

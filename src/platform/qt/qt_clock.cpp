@@ -1,15 +1,9 @@
 #include "platform/qt/qt_clock.h"
 
-#include <time.h>
+#include "platform/posix/monotonic_tick.h"
 
 namespace quorvels::qt {
 
-int32_t QtClock::TickCount() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ms =
-      static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<int32_t>(static_cast<uint32_t>(ms));
-}
+int32_t QtClock::TickCount() { return posix::MonotonicTickCount(); }
 
 }  // namespace quorvels::qt

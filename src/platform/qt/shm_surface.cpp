@@ -122,6 +122,7 @@ std::unique_ptr<PixelStore> SystemVSegment(xcb_connection_t* c, std::size_t byte
 
 ShmSurface::ShmSurface(xcb_connection_t* connection) : connection_(connection) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
+  if (setup == nullptr) return;  // no X server: the toolkit paints every window
   const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
   root_ = screen->root;
   depth_ = screen->root_depth;

@@ -15,6 +15,7 @@ constexpr uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request on the user'
 
 X11Windows::X11Windows(xcb_connection_t* connection) : connection_(connection) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
+  if (setup == nullptr) return;  // no X server (the dialog on Wayland): no windows to find
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
   if (it.rem > 0) root_ = it.data->root;
 }

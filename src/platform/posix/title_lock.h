@@ -1,0 +1,44 @@
+#pragma once
+// Windows of other processes, found by title, where the window system cannot list them (a
+// Wayland client sees no other client's windows): a window with a title holds an exclusive
+// flock on a file named after the title in the user's runtime folder, and a look-up tries the
+// lock. The kernel drops the lock when its process ends, however it ends, so a crashed saver
+// never blocks the next one.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvels::posix {
+
+// The lock file for a title under `folder`: the title with letter case ignored, every
+// character but letters and digits made '-', so that titles that the look-up takes as the same
+// share a file.
+std::filesystem::path TitleLockPath(const std::filesystem::path& folder, std::string_view title);
+
+// $XDG_RUNTIME_DIR when it is set to an absolute path; nullopt otherwise.
+std::optional<std::filesystem::path> RuntimeFolder();
+
+// Held while the window with the title lives.
+class TitleLock {
+ public:
+  TitleLock() = default;
+  // Takes the title's lock; holds nothing when another process holds it or the file cannot be
+  // made.
+  TitleLock(const std::filesystem::path& folder, std::string_view title);
+  ~TitleLock();
+  TitleLock(TitleLock&& other) noexcept;
+  TitleLock& operator=(TitleLock&& other) noexcept;
+  TitleLock(const TitleLock&) = delete;
+  TitleLock& operator=(const TitleLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether another process holds the title's lock.
+bool TitleHeldElsewhere(const std::filesystem::path& folder, std::string_view title);
+
+}  // namespace quorvels::posix

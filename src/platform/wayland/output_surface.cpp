@@ -1,0 +1,136 @@
+#include "platform/wayland/output_surface.h"
+
+#include <string>
+
+#include "platform/wayland/layer_shell_protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace quorvels::wayland {
+namespace {
+
+constexpr const char* kLayerNamespace = "quorvels";
+constexpr uint32_t kAllEdges =
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+// More rectangles than this between two frames are shown as their bounding box.
+constexpr std::size_t kMaxDamageRects = 64;
+
+}  // namespace
+
+OutputSurface::OutputSurface(Connection& connection, Output& output, Owner& owner,
+                             std::string_view title)
+    : connection_(connection), output_(output), owner_(owner), scale_(output.scale) {
+  surface_ = wl_compositor_create_surface(connection_.compositor());
+  wl_surface_set_user_data(surface_, this);
+  wl_surface_set_buffer_scale(surface_, scale_);
+  if (zwlr_layer_shell_v1* shell = connection_.layer_shell()) {
+    static const zwlr_layer_surface_v1_listener kLayerListener = {&OutputSurface::OnLayerConfigure,
+                                                                  &OutputSurface::OnLayerClosed};
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(
+        shell, surface_, output_.proxy, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kLayerNamespace);
+    zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
+    zwlr_layer_surface_v1_set_anchor(layer_, kAllEdges);
+    zwlr_layer_surface_v1_set_size(layer_, 0, 0);
+    zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  } else {
+    static const xdg_surface_listener kXdgListener = {&OutputSurface::OnXdgConfigure};
+    // The bounds and capabilities of later versions are not asked for.
+    static const xdg_toplevel_listener kToplevelListener = {
+        &OutputSurface::OnToplevelConfigure, &OutputSurface::OnToplevelClose, nullptr, nullptr};
+    xdg_ = xdg_wm_base_get_xdg_surface(connection_.wm_base(), surface_);
+    xdg_surface_add_listener(xdg_, &kXdgListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_);
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, std::string(title).c_str());
+    xdg_toplevel_set_app_id(toplevel_, "quorvels");
+    xdg_toplevel_set_fullscreen(toplevel_, output_.proxy);
+  }
+  // The first commit carries no buffer: the compositor answers it with the size.
+  wl_surface_commit(surface_);
+}
+
+OutputSurface::~OutputSurface() {
+  if (frame_ != nullptr) wl_callback_destroy(frame_);
+  if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+  if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
+  if (xdg_ != nullptr) xdg_surface_destroy(xdg_);
+  wl_surface_destroy(surface_);
+  wl_display_flush(connection_.display());
+}
+
+void OutputSurface::Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage) {
+  if (buffer == nullptr) return;
+  if (buffer != attached_ && buffer != next_) {
+    damage_ = {{0, 0, buffer->width(), buffer->height()}};
+  } else {
+    damage_.insert(damage_.end(), damage.begin(), damage.end());
+  }
+  if (damage_.size() > kMaxDamageRects) {
+    PixelRect box{};
+    for (const PixelRect& r : damage_) box = box.Union(r);
+    damage_ = {box};
+  }
+  next_ = std::move(buffer);
+  commit_due_ = true;
+  if (configured_ && frame_ == nullptr) Commit();
+}
+
+void OutputSurface::Commit() {
+  if (!commit_due_ || next_ == nullptr) return;
+  commit_due_ = false;
+  wl_surface_attach(surface_, next_->buffer(), 0, 0);
+  for (const PixelRect& r : damage_) {
+    wl_surface_damage_buffer(surface_, r.left, r.top, r.Width(), r.Height());
+  }
+  damage_.clear();
+  attached_ = next_;
+  static const wl_callback_listener kFrameListener = {&OutputSurface::OnFrameDone};
+  frame_ = wl_surface_frame(surface_);
+  wl_callback_add_listener(frame_, &kFrameListener, this);
+  wl_surface_commit(surface_);
+}
+
+void OutputSurface::OnConfigured(uint32_t serial) {
+  if (layer_ != nullptr) zwlr_layer_surface_v1_ack_configure(layer_, serial);
+  if (xdg_ != nullptr) xdg_surface_ack_configure(xdg_, serial);
+  const bool first = !configured_;
+  configured_ = true;
+  if (first && next_ != nullptr) {
+    // Nothing was shown yet: everything is new.
+    damage_ = {{0, 0, next_->width(), next_->height()}};
+    commit_due_ = true;
+  }
+  if (frame_ == nullptr) Commit();
+  // A later configure (the same size) needs a commit to take its acknowledgement along.
+  if (!first && frame_ == nullptr) wl_surface_commit(surface_);
+}
+
+void OutputSurface::OnLayerConfigure(void* data, zwlr_layer_surface_v1* /*layer*/, uint32_t serial,
+                                     uint32_t /*width*/, uint32_t /*height*/) {
+  static_cast<OutputSurface*>(data)->OnConfigured(serial);
+}
+
+void OutputSurface::OnLayerClosed(void* data, zwlr_layer_surface_v1* /*layer*/) {
+  auto& self = *static_cast<OutputSurface*>(data);
+  self.owner_.OnSurfaceClosed(self);
+}
+
+void OutputSurface::OnXdgConfigure(void* data, xdg_surface* /*xdg*/, uint32_t serial) {
+  static_cast<OutputSurface*>(data)->OnConfigured(serial);
+}
+
+void OutputSurface::OnToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
+  auto& self = *static_cast<OutputSurface*>(data);
+  self.owner_.OnCloseRequested(self);
+}
+
+void OutputSurface::OnFrameDone(void* data, wl_callback* callback, uint32_t /*time*/) {
+  auto& self = *static_cast<OutputSurface*>(data);
+  wl_callback_destroy(callback);
+  self.frame_ = nullptr;
+  self.Commit();
+}
+
+}  // namespace quorvels::wayland

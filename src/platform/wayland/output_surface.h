@@ -1,0 +1,77 @@
+#pragma once
+// One surface of the saver on one output, above everything: on the layer shell's overlay
+// layer, anchored to the four edges, ignoring every other surface's exclusive zone and taking
+// the keyboard; where the compositor has no layer shell, an xdg toplevel full screen on that
+// output. Its buffer has the output's integer scale, so one buffer pixel is one device pixel.
+// Presents are joined to the compositor's frame callbacks: what changes while a frame is on
+// its way is damaged together when the compositor asks for the next.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/raster/geometry.h"
+#include "platform/wayland/shm_buffer.h"
+#include "platform/wayland/wayland_connection.h"
+
+struct wl_callback;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zwlr_layer_surface_v1;
+
+namespace quorvels::wayland {
+
+class OutputSurface {
+ public:
+  // Told from within the compositor's dispatch: act later, not in the call.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    // The compositor took the surface away (its output went, or it closed the layer).
+    virtual void OnSurfaceClosed(OutputSurface& surface) = 0;
+    // The window manager asked the toplevel to close.
+    virtual void OnCloseRequested(OutputSurface& surface) = 0;
+  };
+
+  OutputSurface(Connection& connection, Output& output, Owner& owner, std::string_view title);
+  ~OutputSurface();
+  OutputSurface(const OutputSurface&) = delete;
+  OutputSurface& operator=(const OutputSurface&) = delete;
+
+  wl_surface* surface() const { return surface_; }
+  Output& output() const { return output_; }
+  int32_t scale() const { return scale_; }
+
+  // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
+  // it counts as changed when the buffer is new to the surface).
+  void Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage);
+
+ private:
+  void Commit();
+  void OnConfigured(uint32_t serial);
+
+  static void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
+                               uint32_t width, uint32_t height);
+  static void OnLayerClosed(void* data, zwlr_layer_surface_v1* layer);
+  static void OnXdgConfigure(void* data, xdg_surface* xdg, uint32_t serial);
+  static void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+  static void OnToplevelClose(void* data, xdg_toplevel* toplevel);
+  static void OnFrameDone(void* data, wl_callback* callback, uint32_t time);
+
+  Connection& connection_;
+  Output& output_;
+  Owner& owner_;
+  int32_t scale_ = 1;
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  xdg_surface* xdg_ = nullptr;
+  xdg_toplevel* toplevel_ = nullptr;
+  wl_callback* frame_ = nullptr;
+  bool configured_ = false;
+  // The buffer shown, and the one to show with the damage gathered for it.
+  std::shared_ptr<ShmBuffer> attached_;
+  std::shared_ptr<ShmBuffer> next_;
+  std::vector<PixelRect> damage_;
+  bool commit_due_ = false;
+};
+
+}  // namespace quorvels::wayland

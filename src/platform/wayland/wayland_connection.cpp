@@ -1,0 +1,186 @@
+#include "platform/wayland/wayland_connection.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/wayland/layer_shell_protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace quorvels::wayland {
+namespace {
+
+// The versions whose requests and events the backend uses: buffer scale and damage_buffer
+// (compositor 4), the seat's frame events (5), the output's scale and done (2), release (3).
+constexpr uint32_t kCompositorVersion = 4;
+constexpr uint32_t kSeatVersion = 5;
+constexpr uint32_t kOutputVersion = 3;
+constexpr uint32_t kLayerShellVersion = 3;
+constexpr uint32_t kWmBaseVersion = 2;
+
+template <typename T>
+T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+        uint32_t wanted) {
+  return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+}  // namespace
+
+const wl_registry_listener Connection::kRegistryListener = {&Connection::OnGlobal,
+                                                            &Connection::OnGlobalRemove};
+
+const wl_output_listener Connection::kOutputListener = {
+    &Connection::OnOutputGeometry, &Connection::OnOutputMode, &Connection::OnOutputDone,
+    &Connection::OnOutputScale,    &Connection::OnOutputName, &Connection::OnOutputDescription};
+
+std::unique_ptr<Connection> Connection::Open(std::string& error) {
+  std::unique_ptr<Connection> c(new Connection());
+  c->display_ = wl_display_connect(nullptr);
+  if (c->display_ == nullptr) {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    error = std::string("cannot connect to the Wayland compositor ") +
+            (name != nullptr ? name : "(WAYLAND_DISPLAY is not set)");
+    return nullptr;
+  }
+  c->registry_ = wl_display_get_registry(c->display_);
+  wl_registry_add_listener(c->registry_, &kRegistryListener, c.get());
+  // The globals, then the outputs' descriptions that binding them asked for.
+  if (!c->Roundtrip() || !c->Roundtrip()) {
+    error = "the Wayland compositor closed the connection";
+    return nullptr;
+  }
+  if (c->compositor_ == nullptr || c->shm_ == nullptr) {
+    error = "the Wayland compositor offers no wl_compositor or wl_shm";
+    return nullptr;
+  }
+  if (c->compositor_version_ < kCompositorVersion) {
+    error = "the Wayland compositor's wl_compositor is older than version 4";
+    return nullptr;
+  }
+  if (c->layer_shell_ == nullptr && c->wm_base_ == nullptr) {
+    error = "the Wayland compositor offers neither zwlr_layer_shell_v1 nor xdg_wm_base";
+    return nullptr;
+  }
+  return c;
+}
+
+Connection::~Connection() {
+  for (const auto& output : outputs_) {
+    if (wl_output_get_version(output->proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output->proxy);
+    } else {
+      wl_output_destroy(output->proxy);
+    }
+  }
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
+  if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  if (registry_ != nullptr) wl_registry_destroy(registry_);
+  if (display_ != nullptr) {
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+  }
+}
+
+std::vector<Output*> Connection::Outputs() const {
+  std::vector<Output*> described;
+  for (const auto& output : outputs_) {
+    if (output->described) described.push_back(output.get());
+  }
+  return described;
+}
+
+bool Connection::Roundtrip() { return wl_display_roundtrip(display_) >= 0; }
+
+Output* Connection::FindOutput(wl_output* proxy) {
+  for (const auto& output : outputs_) {
+    if (output->proxy == proxy) return output.get();
+  }
+  return nullptr;
+}
+
+void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                          uint32_t version) {
+  auto& c = *static_cast<Connection*>(data);
+  const std::string_view kind(interface);
+  if (kind == wl_compositor_interface.name && c.compositor_ == nullptr) {
+    c.compositor_version_ = std::min(version, kCompositorVersion);
+    c.compositor_ =
+        Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositorVersion);
+  } else if (kind == wl_shm_interface.name && c.shm_ == nullptr) {
+    c.shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+  } else if (kind == zwlr_layer_shell_v1_interface.name && c.layer_shell_ == nullptr) {
+    c.layer_shell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface,
+                                               version, kLayerShellVersion);
+  } else if (kind == xdg_wm_base_interface.name && c.wm_base_ == nullptr) {
+    c.wm_base_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
+    static const xdg_wm_base_listener kWmBaseListener = {&Connection::OnPing};
+    xdg_wm_base_add_listener(c.wm_base_, &kWmBaseListener, &c);
+  } else if (kind == wl_seat_interface.name && c.seat_ == nullptr) {
+    c.seat_version_ = std::min(version, kSeatVersion);
+    c.seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
+    static const wl_seat_listener kSeatListener = {&Connection::OnSeatCapabilities,
+                                                   &Connection::OnSeatName};
+    wl_seat_add_listener(c.seat_, &kSeatListener, &c);
+  } else if (kind == wl_output_interface.name && version >= 2) {
+    auto output = std::make_unique<Output>();
+    output->global_name = name;
+    output->proxy = Bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
+    wl_output_add_listener(output->proxy, &kOutputListener, &c);
+    c.outputs_.push_back(std::move(output));
+  }
+}
+
+void Connection::OnGlobalRemove(void* data, wl_registry* /*registry*/, uint32_t name) {
+  auto& c = *static_cast<Connection*>(data);
+  auto it = std::find_if(c.outputs_.begin(), c.outputs_.end(),
+                         [name](const auto& output) { return output->global_name == name; });
+  if (it == c.outputs_.end()) return;
+  std::unique_ptr<Output> gone = std::move(*it);
+  c.outputs_.erase(it);
+  if (gone->described && c.on_output_removed) c.on_output_removed(*gone);
+  if (wl_output_get_version(gone->proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(gone->proxy);
+  } else {
+    wl_output_destroy(gone->proxy);
+  }
+}
+
+void Connection::OnOutputMode(void* data, wl_output* proxy, uint32_t flags, int32_t width,
+                              int32_t height, int32_t refresh) {
+  Output* output = static_cast<Connection*>(data)->FindOutput(proxy);
+  if (output == nullptr || (flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  output->width = width;
+  output->height = height;
+  output->refresh_mhz = refresh;
+}
+
+void Connection::OnOutputScale(void* data, wl_output* proxy, int32_t factor) {
+  Output* output = static_cast<Connection*>(data)->FindOutput(proxy);
+  if (output != nullptr) output->scale = std::max(factor, 1);
+}
+
+void Connection::OnOutputDone(void* data, wl_output* proxy) {
+  auto& c = *static_cast<Connection*>(data);
+  Output* output = c.FindOutput(proxy);
+  if (output == nullptr) return;
+  if (output->described) {
+    if (c.on_output_changed) c.on_output_changed(*output);
+    return;
+  }
+  output->described = true;
+  if (c.on_output_added) c.on_output_added(*output);
+}
+
+void Connection::OnSeatCapabilities(void* data, wl_seat* /*seat*/, uint32_t capabilities) {
+  auto& c = *static_cast<Connection*>(data);
+  c.seat_capabilities_ = capabilities;
+  if (c.on_seat_capabilities) c.on_seat_capabilities(capabilities);
+}
+
+void Connection::OnPing(void* /*data*/, xdg_wm_base* base, uint32_t serial) {
+  xdg_wm_base_pong(base, serial);
+}
+
+}  // namespace quorvels::wayland

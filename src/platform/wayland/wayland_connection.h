@@ -1,0 +1,103 @@
+#pragma once
+// The connection to the compositor and the globals the backend binds: the compositor, shared
+// memory, the shells (layer shell where the compositor has one, xdg-shell otherwise), the seat
+// and every output, followed as they come and go.
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+
+namespace quorvels::wayland {
+
+// One output as the compositor describes it.
+struct Output {
+  wl_output* proxy = nullptr;
+  uint32_t global_name = 0;
+  // The current mode, in device pixels.
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t refresh_mhz = 0;
+  int32_t scale = 1;
+  // Its first description is complete (the first done event arrived).
+  bool described = false;
+};
+
+class Connection {
+ public:
+  // Connects to $WAYLAND_DISPLAY and learns its globals and outputs; null with `error` set
+  // when there is no compositor or it lacks what the saver needs.
+  static std::unique_ptr<Connection> Open(std::string& error);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  wl_display* display() const { return display_; }
+  wl_compositor* compositor() const { return compositor_; }
+  uint32_t compositor_version() const { return compositor_version_; }
+  wl_shm* shm() const { return shm_; }
+  // Null on compositors without a layer shell; the saver then uses full-screen toplevels.
+  zwlr_layer_shell_v1* layer_shell() const { return layer_shell_; }
+  xdg_wm_base* wm_base() const { return wm_base_; }
+  wl_seat* seat() const { return seat_; }
+  uint32_t seat_version() const { return seat_version_; }
+  // WL_SEAT_CAPABILITY_* bits as last told, and who is told of a change.
+  uint32_t seat_capabilities() const { return seat_capabilities_; }
+  std::function<void(uint32_t)> on_seat_capabilities;
+
+  // Described outputs in the order the compositor announced them: the first one is where
+  // the picture goes.
+  std::vector<Output*> Outputs() const;
+
+  // Told once an output is first described, when its description changes later (a new scale
+  // or mode), and before one that went away is destroyed.
+  std::function<void(Output&)> on_output_added;
+  std::function<void(Output&)> on_output_changed;
+  std::function<void(Output&)> on_output_removed;
+
+  // Sends everything queued and waits until the compositor has handled it.
+  bool Roundtrip();
+  bool Failed() const { return wl_display_get_error(display_) != 0; }
+
+ private:
+  Connection() = default;
+
+  static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version);
+  static void OnGlobalRemove(void* data, wl_registry* registry, uint32_t name);
+  static void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                               const char*, const char*, int32_t) {}
+  static void OnOutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
+                           int32_t height, int32_t refresh);
+  static void OnOutputDone(void* data, wl_output* output);
+  static void OnOutputScale(void* data, wl_output* output, int32_t factor);
+  static void OnOutputName(void*, wl_output*, const char*) {}
+  static void OnOutputDescription(void*, wl_output*, const char*) {}
+  static void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
+  static void OnSeatName(void*, wl_seat*, const char*) {}
+  static void OnPing(void* data, xdg_wm_base* base, uint32_t serial);
+
+  Output* FindOutput(wl_output* proxy);
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  uint32_t compositor_version_ = 0;
+  wl_shm* shm_ = nullptr;
+  zwlr_layer_shell_v1* layer_shell_ = nullptr;
+  xdg_wm_base* wm_base_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  uint32_t seat_version_ = 0;
+  uint32_t seat_capabilities_ = 0;
+  std::vector<std::unique_ptr<Output>> outputs_;
+
+  static const wl_registry_listener kRegistryListener;
+  static const wl_output_listener kOutputListener;
+};
+
+}  // namespace quorvels::wayland

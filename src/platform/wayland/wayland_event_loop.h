@@ -1,0 +1,49 @@
+#pragma once
+// The one thread's pump on a Wayland connection: it waits in poll() on the compositor's socket
+// and on descriptors of our own (the termination signals), until the next deadline. Listeners
+// run inside libwayland's dispatch, which C frames surround: they only note what arrived and
+// queue tasks, which run here, in our own frames, guarded as every model handler is.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/clock.h"
+#include "platform/ui/event_loop.h"
+#include "platform/wayland/wayland_connection.h"
+
+namespace quorvels::wayland {
+
+class WaylandEventLoop : public EventLoop {
+ public:
+  WaylandEventLoop(Connection& connection, Clock& clock) : connection_(connection), clock_(clock) {}
+
+  void ProcessPending() override;
+  void WaitUntil(int32_t deadline_tick) override;
+  void WaitForEvents() override;
+  void Post(std::function<void()> task) override;
+
+  // Another descriptor to wait on; `ready` runs as a task when it can be read.
+  void Watch(int fd, std::function<void()> ready);
+  // Runs once, as a task, if the compositor's connection breaks.
+  void OnConnectionLost(std::function<void()> lost) { on_lost_ = std::move(lost); }
+
+ private:
+  // Waits up to timeout_ms (-1: without limit) for the compositor or a watched descriptor and
+  // dispatches what came; returns the number of events and tasks that came.
+  int Poll(int timeout_ms);
+  // Runs the tasks queued before it began; returns how many ran.
+  int RunTasks();
+
+  Connection& connection_;
+  Clock& clock_;
+  std::deque<std::function<void()>> tasks_;
+  struct WatchedFd {
+    int fd;
+    std::function<void()> ready;
+  };
+  std::vector<WatchedFd> watches_;
+  std::function<void()> on_lost_;
+  bool lost_ = false;
+};
+
+}  // namespace quorvels::wayland

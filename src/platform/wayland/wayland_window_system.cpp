@@ -1,0 +1,334 @@
+#include "platform/wayland/wayland_window_system.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quorvels::wayland {
+namespace {
+
+class WaylandWindowPeer : public WindowPeer {
+ public:
+  WaylandWindowPeer(WaylandWindowSystem& system, WindowHandle handle)
+      : system_(system), handle_(handle) {}
+  ~WaylandWindowPeer() override { system_.Destroy(handle_); }
+  WaylandWindowPeer(const WaylandWindowPeer&) = delete;
+  WaylandWindowPeer& operator=(const WaylandWindowPeer&) = delete;
+
+  WindowHandle Handle() const override { return handle_; }
+  void SetCaption(std::string_view caption) override { system_.SetCaption(handle_, caption); }
+  void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(handle_, outer); }
+  PixelRect ClientRect() const override { return system_.ClientRect(handle_); }
+  void SetVisible(bool visible) override { system_.SetVisible(handle_, visible); }
+  void Present(const Image& image, const PixelRect& region) override {
+    system_.Present(handle_, image, region);
+  }
+  std::unique_ptr<PixelStore> NewPixelStore(int32_t width, int32_t height) override {
+    return system_.NewPixelStore(handle_, width, height);
+  }
+
+ private:
+  WaylandWindowSystem& system_;
+  WindowHandle handle_;
+};
+
+bool SameTitle(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+WaylandWindowSystem::WaylandWindowSystem(Connection& connection, WaylandEventLoop& events)
+    : connection_(connection),
+      events_(events),
+      input_(connection, events, static_cast<InputReceiver&>(*this)) {
+  connection_.on_output_added = [this](Output& output) { OnOutputAdded(output); };
+  connection_.on_output_removed = [this](Output& output) { OnOutputRemoved(output); };
+  connection_.on_output_changed = [this](Output& output) { OnOutputChanged(output); };
+}
+
+WaylandWindowSystem::~WaylandWindowSystem() {
+  connection_.on_output_added = nullptr;
+  connection_.on_output_removed = nullptr;
+  connection_.on_output_changed = nullptr;
+  windows_.clear();
+}
+
+std::unique_ptr<WindowPeer> WaylandWindowSystem::CreatePeer(const WindowSpec& request) {
+  const WindowHandle handle = next_handle_++;
+  Window& window = windows_[handle];
+  window.style = request.style;
+  window.sink = request.sink;
+  window.image = request.image;
+  return std::make_unique<WaylandWindowPeer>(*this, handle);
+}
+
+void WaylandWindowSystem::Destroy(WindowHandle window) {
+  windows_.erase(window);
+  wl_display_flush(connection_.display());
+}
+
+WindowHandle WaylandWindowSystem::FindByTitle(std::string_view title) const {
+  for (const auto& [handle, window] : windows_) {
+    if (window.style != WindowStyle::kChild && SameTitle(window.caption, title)) return handle;
+  }
+  return 0;
+}
+
+void WaylandWindowSystem::SetCaption(WindowHandle handle, std::string_view caption) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return;
+  Window& window = it->second;
+  window.caption = std::string(caption);
+  if (window.style == WindowStyle::kChild) return;
+  // Other processes find the window by this title through its lock (title_lock.h).
+  window.title_lock = posix::TitleLock();
+  if (const auto folder = posix::RuntimeFolder(); folder && !caption.empty()) {
+    window.title_lock = posix::TitleLock(*folder, caption);
+  }
+}
+
+void WaylandWindowSystem::SetGeometry(WindowHandle handle, const PixelRect& outer) {
+  auto it = windows_.find(handle);
+  if (it != windows_.end()) it->second.rect = outer;
+}
+
+PixelRect WaylandWindowSystem::ClientRect(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return {};
+  const PixelRect& r = it->second.rect;
+  return {0, 0, std::max(r.Width(), 0), std::max(r.Height(), 0)};
+}
+
+void WaylandWindowSystem::SetVisible(WindowHandle handle, bool visible) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return;
+  Window& window = it->second;
+  if (!visible) {
+    window.shown = false;
+    window.covering = false;
+    window.surfaces.clear();
+    return;
+  }
+  if (window.shown || window.style == WindowStyle::kChild) return;
+  window.shown = true;
+  // Only the saver's window has anything to show on its own: its picture.
+  if (window.style == WindowStyle::kBorderless && window.image != nullptr &&
+      window.sink != nullptr) {
+    Cover(handle, window);
+  }
+  // No window manager activates a layer surface: the activation is ours to report.
+  events_.Post([this, handle] {
+    auto shown = windows_.find(handle);
+    if (shown != windows_.end() && shown->second.shown && shown->second.sink != nullptr) {
+      shown->second.sink->DispatchActivate();
+    }
+  });
+}
+
+void WaylandWindowSystem::Cover(WindowHandle /*handle*/, Window& window) {
+  const std::vector<Output*> outputs = connection_.Outputs();
+  window.covering = true;
+  if (outputs.empty()) return;
+  window.picture_output = outputs.front()->global_name;
+  for (Output* output : outputs) AddSurface(window, *output);
+  wl_display_flush(connection_.display());
+}
+
+void WaylandWindowSystem::AddSurface(Window& window, Output& output) {
+  auto surface = std::make_unique<OutputSurface>(
+      connection_, output, static_cast<OutputSurface::Owner&>(*this), window.caption);
+  if (output.global_name == window.picture_output) {
+    ShowPictureOn(window, *surface, {});
+  } else {
+    surface->Show(BlackBuffer(output), {});
+  }
+  window.surfaces.push_back(std::move(surface));
+}
+
+std::shared_ptr<ShmBuffer> WaylandWindowSystem::BlackBuffer(const Output& output) {
+  for (const auto& buffer : black_buffers_) {
+    if (buffer->width() == output.width && buffer->height() == output.height) return buffer;
+  }
+  std::shared_ptr<ShmBuffer> black =
+      ShmBuffer::Create(connection_.shm(), output.width, output.height);
+  if (black != nullptr) black_buffers_.push_back(black);
+  return black;
+}
+
+void WaylandWindowSystem::ShowPictureOn(Window& window, OutputSurface& surface,
+                                        const std::vector<PixelRect>& damage) {
+  const auto* store = dynamic_cast<const ShmPixelStore*>(window.image->Store());
+  if (store == nullptr) return;  // no shared memory for it: nothing can be shown
+  surface.Show(store->buffer(), damage);
+}
+
+void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
+                                  const PixelRect& region) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end() || !it->second.shown || region.Empty()) return;
+  Window& window = it->second;
+  // Only what changed: a slanted band's strips, not its whole box.
+  std::vector<PixelRect> parts;
+  if (region == image.Dirty()) parts = image.DirtyParts();
+  if (parts.empty()) parts.push_back(region);
+  for (PixelRect& part : parts) part = part.Intersect(image.Bounds());
+  std::erase_if(parts, [](const PixelRect& part) { return part.Empty(); });
+  for (const auto& surface : window.surfaces) {
+    if (surface->output().global_name == window.picture_output) {
+      ShowPictureOn(window, *surface, parts);
+    }
+  }
+  wl_display_flush(connection_.display());
+}
+
+std::unique_ptr<PixelStore> WaylandWindowSystem::NewPixelStore(WindowHandle handle, int32_t width,
+                                                               int32_t height) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end() || it->second.style != WindowStyle::kBorderless) return nullptr;
+  std::shared_ptr<ShmBuffer> buffer = ShmBuffer::Create(connection_.shm(), width, height);
+  if (buffer == nullptr) return nullptr;
+  return std::make_unique<ShmPixelStore>(std::move(buffer));
+}
+
+void WaylandWindowSystem::CloseAll() {
+  std::vector<WindowHandle> top_level;
+  for (const auto& [handle, window] : windows_) {
+    if (window.style != WindowStyle::kChild && window.sink != nullptr) top_level.push_back(handle);
+  }
+  for (WindowHandle handle : top_level) {
+    auto it = windows_.find(handle);
+    if (it != windows_.end() && it->second.sink != nullptr) it->second.sink->DispatchClose();
+  }
+  windows_.clear();
+}
+
+void WaylandWindowSystem::SetCursorHidden(bool hidden) { cursor_hidden_ = hidden; }
+
+WindowHandle WaylandWindowSystem::Owning(wl_surface* surface) const {
+  for (const auto& [handle, window] : windows_) {
+    for (const auto& s : window.surfaces) {
+      if (s->surface() == surface) return handle;
+    }
+  }
+  return 0;
+}
+
+OutputSurface* WaylandWindowSystem::FindSurface(wl_surface* surface) const {
+  for (const auto& [handle, window] : windows_) {
+    for (const auto& s : window.surfaces) {
+      if (s->surface() == surface) return s.get();
+    }
+  }
+  return nullptr;
+}
+
+void WaylandWindowSystem::OnOutputAdded(Output& output) {
+  // Not inside the compositor's dispatch: the new surface's first commit is ours to make.
+  const uint32_t name = output.global_name;
+  events_.Post([this, name] {
+    for (Output* added : connection_.Outputs()) {
+      if (added->global_name != name) continue;
+      for (auto& [handle, window] : windows_) {
+        if (!window.covering) continue;
+        if (window.picture_output == 0) window.picture_output = name;
+        AddSurface(window, *added);
+      }
+    }
+    wl_display_flush(connection_.display());
+  });
+}
+
+void WaylandWindowSystem::OnOutputChanged(Output& output) {
+  // A new scale or mode: the output's surfaces are made again for it, at its new scale.
+  const uint32_t name = output.global_name;
+  events_.Post([this, name] {
+    for (Output* changed : connection_.Outputs()) {
+      if (changed->global_name != name) continue;
+      for (auto& [handle, window] : windows_) {
+        const auto on_it = [name](const std::unique_ptr<OutputSurface>& surface) {
+          return surface->output().global_name == name;
+        };
+        if (std::erase_if(window.surfaces, on_it) > 0) AddSurface(window, *changed);
+      }
+    }
+    wl_display_flush(connection_.display());
+  });
+}
+
+void WaylandWindowSystem::OnOutputRemoved(Output& output) {
+  // The output object goes right after this call: its surfaces go now.
+  for (auto& [handle, window] : windows_) {
+    std::erase_if(window.surfaces, [&output](const std::unique_ptr<OutputSurface>& surface) {
+      return surface->output().global_name == output.global_name;
+    });
+  }
+  std::erase_if(black_buffers_,
+                [](const std::shared_ptr<ShmBuffer>& b) { return b.use_count() == 1; });
+}
+
+void WaylandWindowSystem::OnSurfaceClosed(OutputSurface& closed) {
+  OutputSurface* gone = &closed;
+  events_.Post([this, gone] {
+    for (auto& [handle, window] : windows_) {
+      std::erase_if(window.surfaces, [gone](const std::unique_ptr<OutputSurface>& surface) {
+        return surface.get() == gone;
+      });
+    }
+  });
+}
+
+void WaylandWindowSystem::OnCloseRequested(OutputSurface& surface) {
+  const WindowHandle handle = Owning(surface.surface());
+  if (handle == 0) return;
+  events_.Post([this, handle] {
+    auto it = windows_.find(handle);
+    if (it != windows_.end() && it->second.sink != nullptr) it->second.sink->DispatchClose();
+  });
+}
+
+void WaylandWindowSystem::PostInput(wl_surface* surface,
+                                    std::function<void(InputSink&, int32_t)> deliver) {
+  const OutputSurface* on = FindSurface(surface);
+  const WindowHandle handle = Owning(surface);
+  if (on == nullptr || handle == 0) return;
+  const int32_t scale = on->scale();
+  events_.Post([this, handle, scale, deliver = std::move(deliver)] {
+    auto it = windows_.find(handle);
+    if (it != windows_.end() && it->second.sink != nullptr) deliver(*it->second.sink, scale);
+  });
+}
+
+void WaylandWindowSystem::OnPointerEnter(wl_surface* surface, wl_pointer* pointer,
+                                         uint32_t serial) {
+  // The cursor is hidden over the saver, which the compositor asks for on every entry.
+  if (cursor_hidden_ && Owning(surface) != 0) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+}
+
+void WaylandWindowSystem::OnPointerMotion(wl_surface* surface, double x, double y) {
+  PostInput(surface, [x, y](InputSink& sink, int32_t scale) {
+    sink.DispatchMouseMove(0, 0, static_cast<float>(x * scale), static_cast<float>(y * scale));
+  });
+}
+
+void WaylandWindowSystem::OnPointerButton(wl_surface* surface, int16_t button, double x, double y) {
+  PostInput(surface, [button, x, y](InputSink& sink, int32_t scale) {
+    sink.DispatchMouseDown(button, 0, static_cast<float>(x * scale), static_cast<float>(y * scale));
+  });
+}
+
+void WaylandWindowSystem::OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift,
+                                    int16_t ascii) {
+  PostInput(surface, [key_code, shift](InputSink& sink, int32_t /*scale*/) {
+    sink.DispatchKeyDown(key_code, shift);
+  });
+  // A task of its own: the key-down may have closed the window.
+  if (ascii != 0) {
+    PostInput(surface,
+              [ascii](InputSink& sink, int32_t /*scale*/) { sink.DispatchKeyPress(ascii); });
+  }
+}
+
+}  // namespace quorvels::wayland

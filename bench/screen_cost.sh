@@ -13,19 +13,30 @@
 #   --mode ARGS       how the program is started (default /s; -root also works)
 #   --no-deco         leave deco out even where it is installed
 #   --no-floor        leave out the wake-up floor: a process that only wakes every millisecond,
-#                     as speed 9's pacing does (bench/probe/wakeup_probe.cpp); what it costs is
-#                     this machine's price of the wake-ups alone, part of every speed 9 figure
+#                     as speed 9's pacing did (bench/probe/wakeup_probe.cpp); what it costs is
+#                     this machine's price of a thousand wake-ups a second alone
+#   --windows NAME=PATH   a Windows build (Quorvels.scr) to measure under Wine, on the same X
+#                     server and in the same rounds; repeat to compare builds (default: the
+#                     cross build beside BUILD_DIR, build-windows/Quorvels.scr, when it and Wine
+#                     are there)
+#   --no-windows      leave the Windows build out
 #
 # For every size it starts one private Xvfb, and the cases take turns on it, round after round.
 # A turn prints, from one run of the program:
 #   - cpu: the program's and the X server's share of one core over the turn, from utime and
-#     stime in /proc/PID/stat (the program's threads included), and their sum;
+#     stime in /proc/PID/stat (the program's threads included), and their sum; for a Windows
+#     build the program is the saver's process and its Wine server, which every call into the
+#     system goes through (Wine's background services and devices are left out);
 #   - first: milliseconds from the map of the program's window until the screen first differs
 #     from the solid background that xsetroot set (bench/probe/first_picture_probe.cpp);
 #   - memory: the picture's memory, the proportional set size (Pss in /proc/PID/smaps) of the
 #     anonymous and shared-memory mappings of the program, plus what the X server's grew by
 #     since before the program started; in MiB and in screen images (width x height x 4 bytes).
-# A table per size sums the rounds up at the end.
+# A table per size sums the rounds up at the end, with each Windows build's cost over each
+# Linux program's at the same speed.
+#
+# The Windows builds run in a Wine prefix of the run's own (its windows unmanaged, as there is
+# no window manager), which takes some seconds to make before the first size.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +49,8 @@ warmup=2
 mode=/s
 use_deco=1
 use_floor=1
+use_windows=1
+windows=()
 build_dir=
 
 die() {
@@ -56,7 +69,9 @@ while (($#)); do
     --mode) mode=${2:?--mode needs the switches}; shift 2 ;;
     --no-deco) use_deco=0; shift ;;
     --no-floor) use_floor=0; shift ;;
-    -h | --help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --windows) windows+=("${2:?--windows needs NAME=PATH}"); shift 2 ;;
+    --no-windows) use_windows=0; shift ;;
+    -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) die "unknown option $1" ;;
     *) build_dir=$1; shift ;;
   esac
@@ -65,6 +80,12 @@ build_dir=$(cd "${build_dir:-$here/../build}" && pwd)
 ((${#sizes[@]})) || sizes=(1920x1080)
 ((${#speeds[@]})) || speeds=(5 9)
 ((${#programs[@]})) || programs=("quorvels=$build_dir/quorvels")
+if ((!use_windows)); then
+  windows=()
+elif ((!${#windows[@]})) && command -v wine >/dev/null &&
+  [[ -x $build_dir/../build-windows/Quorvels.scr ]]; then
+  windows=("windows=$(cd "$build_dir/../build-windows" && pwd)/Quorvels.scr")
+fi
 probe=$build_dir/first_picture_probe
 deco=/usr/libexec/xscreensaver/deco
 wakeup_probe=$build_dir/wakeup_probe
@@ -79,6 +100,10 @@ done
 for entry in "${programs[@]}"; do
   [[ $entry == *=* && -x ${entry#*=} ]] || die "not NAME=PATH of a program: $entry"
 done
+for entry in "${windows[@]}"; do
+  [[ $entry == *=* && -f ${entry#*=} ]] || die "not NAME=PATH of a Windows build: $entry"
+done
+((!${#windows[@]})) || command -v wine >/dev/null || die "no wine to run the Windows build with"
 [[ $seconds =~ ^[0-9]+([.][0-9]+)?$ && $warmup =~ ^[0-9]+([.][0-9]+)?$ ]] ||
   die "seconds and warmup are numbers"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || die "rounds is a whole number from 1"
@@ -94,16 +119,48 @@ chmod 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
 case_pid=
 probe_pid=
+wine_prefix=$work/wineprefix
+
+# wine_env COMMAND...: a Wine command in the run's own prefix.
+wine_env() { WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"; }
 
 cleanup() {
   local pid
   for pid in $probe_pid $case_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   for pid in $probe_pid $case_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  if [[ -d $wine_prefix ]]; then wine_env wineserver -k 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 clock_ticks=$(getconf CLK_TCK)
+
+# make_wine_prefix: the prefix, made without a display; its windows are the program's own to
+# place, or every close would wait for a window manager's answer.
+make_wine_prefix() {
+  echo "making a Wine prefix for the Windows build"
+  (
+    unset DISPLAY
+    wine_env wineboot -i </dev/null >"$work/wineboot.log" 2>&1 &&
+      wine_env wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        </dev/null >>"$work/wineboot.log" 2>&1 &&
+      wine_env wineserver -w
+  ) || {
+    cat "$work/wineboot.log" >&2
+    die "could not make the Wine prefix"
+  }
+}
+
+# wine_server_pid: the Wine server of the run's prefix ("" when none runs).
+wine_server_pid() {
+  local dir
+  for dir in /proc/[0-9]*; do
+    [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue
+    tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
+    echo "${dir#/proc/}"
+    return 0
+  done
+}
 
 # cpu_ticks PID: user and system time of the process (all its threads) in clock ticks.
 cpu_ticks() {
@@ -165,12 +222,21 @@ stop_case() {
   case_pid=
 }
 
-# run_case LABEL SPEED COMMAND...: one turn; prints its line and keeps its figures.
+# run_case LABEL SPEED COMMAND...: one turn; prints its line and keeps its figures. A label
+# that ends in "(Wine)" is a Windows build: its settings go to the prefix's registry and its
+# Wine server's time counts with it.
 run_case() {
   local label=$1 speed=$2
   shift 2
+  local on_wine=0
+  [[ $label == *'(Wine)' ]] && on_wine=1
   xsetroot -solid '#204060'
   printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
+  if ((on_wine)); then
+    wine_env wine reg add 'HKCU\Software\VB and VBA Program Settings\Morwick\quorvels' \
+      /v Speed /t REG_SZ /d "$speed" /f </dev/null >/dev/null 2>&1 ||
+      die "could not set the Windows build's speed"
+  fi
   local x_kib_before
   x_kib_before=$(picture_kib "$xvfb_pid")
   local first=
@@ -197,13 +263,19 @@ run_case() {
     cat "$work/case.err" >&2
     die "$label ended before its turn"
   }
-  local p0 x0 t0 p1 x1 t1
+  local p0 x0 t0 p1 x1 t1 server_pid= w0=0 w1=0
+  if ((on_wine)); then
+    server_pid=$(wine_server_pid)
+    [[ -n $server_pid ]] || die "$label: no Wine server found"
+    w0=$(cpu_ticks "$server_pid")
+  fi
   p0=$(cpu_ticks "$case_pid")
   x0=$(cpu_ticks "$xvfb_pid")
   t0=$(date +%s.%N)
   sleep "$seconds"
   p1=$(cpu_ticks "$case_pid")
   x1=$(cpu_ticks "$xvfb_pid")
+  [[ -z $server_pid ]] || w1=$(cpu_ticks "$server_pid")
   t1=$(date +%s.%N)
   local prog_kib x_kib
   prog_kib=$(picture_kib "$case_pid")
@@ -211,14 +283,17 @@ run_case() {
   stop_case
   local image_bytes=$((width * height * 4))
   local line
-  line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
+  line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v wine="$on_wine" \
+    -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
     -v pk="$prog_kib" -v xk=$((x_kib - x_kib_before)) -v img="$image_bytes" -v first="${first:-none}" \
     'BEGIN {
       s = t1 - t0
-      pp = 100 * p / hz / s; xp = 100 * x / hz / s
+      pp = 100 * p / hz / s; xp = 100 * x / hz / s; wp = 100 * w / hz / s
       mem = (pk + xk) * 1024 / img
-      printf "cpu=%.2f%% program=%.2f%% xserver=%.2f%% first_ms=%s memory_mib=%.1f (program %.1f + xserver %.1f) memory_images=%.2f",
-        pp + xp, pp, xp, first, (pk + xk) / 1024, pk / 1024, xk / 1024, mem
+      printf "cpu=%.2f%% program=%.2f%% ", pp + wp + xp, pp
+      if (wine) printf "wineserver=%.2f%% ", wp
+      printf "xserver=%.2f%% first_ms=%s memory_mib=%.1f (program %.1f + xserver %.1f) memory_images=%.2f",
+        xp, first, (pk + xk) / 1024, pk / 1024, xk / 1024, mem
     }')
   echo "  $label: $line"
   echo "$label|$line" >>"$work/results.$size"
@@ -241,6 +316,7 @@ summary() {
       label = $1
       if (!(label in seen)) { seen[label] = 1; order[++n] = label }
       cpu = field($2, "cpu") + 0; first = field($2, "first_ms"); mem = field($2, "memory_images") + 0
+      csum[label] += cpu; cn[label]++
       if (!(label in cmin) || cpu < cmin[label]) cmin[label] = cpu
       if (!(label in cmax) || cpu > cmax[label]) cmax[label] = cpu
       firsts[label] = firsts[label] (firsts[label] == "" ? "" : ", ") first
@@ -257,14 +333,30 @@ summary() {
         fs = bare ? "-" : firsts[l]
         printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
       }
+      # Each Windows build against each Linux program at the same speed, over the mean of the
+      # rounds.
+      for (i = 1; i <= n; i++) {
+        l = order[i]
+        if (l !~ /[(]Wine[)]$/) continue
+        speed = l; sub(/ [(]Wine[)]$/, "", speed); sub(/.* speed /, "", speed)
+        for (j = 1; j <= n; j++) {
+          k = order[j]
+          if (k ~ /^(deco|wake-ups)/ || k ~ /[(]Wine[)]$/ || k !~ (" speed " speed "$")) continue
+          printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
+        }
+      }
     }' "$work/results.$size"
 }
+
+((!${#windows[@]})) || make_wine_prefix
 
 for size in "${sizes[@]}"; do
   width=${size%x*}
   height=${size#*x}
   start_x "$size"
   : >"$work/results.$size"
+  # The prefix's own processes (its desktop) stay with the display they started on.
+  ((!${#windows[@]})) || { wine_env wineserver -k 2>/dev/null || true; }
   echo "$size on $DISPLAY, turns of ${seconds} s after ${warmup} s, $rounds round(s)"
   for ((round = 1; round <= rounds; round++)); do
     echo " round $round"
@@ -274,6 +366,13 @@ for size in "${sizes[@]}"; do
       for speed in "${speeds[@]}"; do
         # shellcheck disable=SC2086  # the mode may be several words
         run_case "${entry%%=*} $mode speed $speed" "$speed" "${entry#*=}" $mode
+      done
+    done
+    for entry in "${windows[@]}"; do
+      for speed in "${speeds[@]}"; do
+        # Through env, which becomes wine, which becomes the saver: the turn's pid is its own.
+        run_case "${entry%%=*} /s speed $speed (Wine)" "$speed" env WINEPREFIX="$wine_prefix" \
+          WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "${entry#*=}" /s
       done
     done
   done

@@ -31,3 +31,13 @@ quorvels_gzip("${doc_dir}/changelog")
 file(CHMOD_RECURSE "${CPACK_TEMPORARY_DIRECTORY}"
      DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                            WORLD_READ WORLD_EXECUTE)
+
+# The compilers' version notes are of no use in a package (Debian's own stripping drops them).
+file(GLOB programs "${root}/bin/*")
+foreach(program ${programs})
+  execute_process(COMMAND strip --remove-section=.comment --remove-section=.note "${program}"
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot strip ${program}")
+  endif()
+endforeach()

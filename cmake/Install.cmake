@@ -36,6 +36,10 @@ install(FILES "${data_dir}/xscreensaver/quorvels.xml"
 install(FILES "${data_dir}/man/quorvels.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES "${data_dir}/desktop/quorvels.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# MATE's and Xfce's savers run every program described under applications/screensavers
+# (Categories=Screensaver;), handing it their window in XSCREENSAVER_WINDOW.
+install(FILES "${data_dir}/desktop/screensavers/quorvels.desktop"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 install(FILES "${data_dir}/icons/quorvels.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 48 256)

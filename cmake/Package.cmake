@@ -1,5 +1,5 @@
-# The Debian package: `cpack -G DEB` in the build folder (or `cmake --build --preset default
-# --target package`) writes quorvels_<version>_<arch>.deb from the install rules.
+# The Debian package, made by scripts/package.sh (the package preset, then CPack), which writes
+# build-package/quorvels_<version>_<arch>.deb from the install rules.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvels)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -36,6 +36,10 @@ PACKAGES=(
   # Windows program: the MinGW-w64 cross compilers, GoogleTest's sources to build for them, and
   # Wine to run the Windows tests (its 32-bit part needs the i386 architecture)
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64
+  # the Windows presets build with Ninja, which uses every core without being told
+  ninja-build
+  # the Windows release: its zip and its installer (makensis)
+  zip nsis
   # the sanitizer build (asan preset) and the fuzz targets: clang with its sanitizer and
   # libFuzzer runtimes
   clang libclang-rt-14-dev

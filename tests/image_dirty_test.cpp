@@ -102,6 +102,25 @@ TEST(ImageDirty, RectanglesMarkTheirStripsWhole) {
   EXPECT_EQ(image.Dirty(), (PixelRect{0, 0, 62, 42}));
 }
 
+TEST(ImageDirty, WhatAWindowPresentsOfARegion) {
+  // Two changes far apart: the changed region is their box, but a present of just that region
+  // sends the two strips; any other region (a repaint of part of the window) goes whole.
+  Image image(64, 48);
+  image.TakeDirty();
+  image.MarkDirty({0, 0, 2, 2});
+  image.MarkDirty({60, 40, 62, 42});
+  const struct {
+    PixelRect region;
+    std::vector<PixelRect> parts;
+  } cases[] = {
+      {{0, 0, 62, 42}, {{0, 0, 2, 16}, {60, 32, 62, 42}}},
+      {{0, 0, 64, 48}, {{0, 0, 64, 48}}},
+      {{10, 10, 20, 20}, {{10, 10, 20, 20}}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(image.PartsToPresent(c.region), c.parts);
+}
+
 TEST(ImageDirty, AFreshOrResizedImageIsWhollyChanged) {
   Image image(30, 20, 0x123456);
   EXPECT_EQ(image.DirtyParts(), (std::vector<PixelRect>{{0, 0, 30, 20}}));

@@ -43,6 +43,11 @@ TEST(RunInformationSwitch, PrintsUsageAndVersion) {
   std::ostringstream help;
   EXPECT_EQ(RunInformationSwitch("--help", help), 0);
   EXPECT_NE(help.str().find("/p N"), std::string::npos) << help.str();
+  // The switches alone: a platform's own words come only from that platform.
+  EXPECT_EQ(help.str().find("--root"), std::string::npos) << help.str();
+  std::ostringstream with_platform;
+  EXPECT_EQ(RunInformationSwitch("--help", with_platform, "  --extra   a platform's own\n"), 0);
+  EXPECT_EQ(with_platform.str(), help.str() + "  --extra   a platform's own\n");
 
   std::ostringstream version;
   EXPECT_EQ(RunInformationSwitch("--version", version), 0);
@@ -179,6 +184,11 @@ TEST(Program, InformationSwitchesAndUnknownSwitches) {
   const ProgramRun help = RunBuiltProgram("--help", config.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: quorvels"), std::string::npos) << help.output;
+  // The Linux program's own modes are listed too.
+  for (const char* own : {"--snapshot FILE.png [--size WxH] [--passes N] [--seed S]",
+                          "XSCREENSAVER_WINDOW", "--window-id ID", "--min-contrast N"}) {
+    EXPECT_NE(help.output.find(own), std::string::npos) << own << " in " << help.output;
+  }
   for (const char* unknown : {"/x", "/", "s", "-s", "--bogus"}) {
     const ProgramRun run = RunBuiltProgram(unknown, config.path());
     EXPECT_EQ(run.status, 0) << unknown;

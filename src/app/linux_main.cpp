@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/helper_modes.h"
+#include "app/snapshot_options.h"
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
 #include "platform/posix/termination_signals.h"
@@ -63,7 +64,10 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
 // run, if one did.
 int RunOnDesktop(int argc, char** argv, int& ended_by) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
-  if (const std::optional<int> status = RunInformationSwitch(ArgumentText(arguments), std::cout)) {
+  // Only the Linux program renders snapshots and takes the X11 hosts' words.
+  const std::string usage = std::string(kSnapshotUsage) + std::string(kHostWordsUsage);
+  if (const std::optional<int> status =
+          RunInformationSwitch(ArgumentText(arguments), std::cout, usage)) {
     return *status;
   }
 

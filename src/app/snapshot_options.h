@@ -20,6 +20,16 @@ inline constexpr int32_t kSnapshotMaxSide = 16384;
 inline constexpr int64_t kSnapshotMaxPixels = int64_t{7680} * 4320;
 inline constexpr int32_t kSnapshotMaxPasses = 100000;
 
+// The mode and its options, for --help.
+inline constexpr std::string_view kSnapshotUsage =
+    "\n"
+    "Off screen, no display needed:\n"
+    "  --snapshot FILE.png [--size WxH] [--passes N] [--seed S]\n"
+    "                  draw N passes (default 10, up to 100000) on a WxH picture (default\n"
+    "                  1920x1080, each side up to 16384, 7680x4320 pixels in all) with the\n"
+    "                  stored settings and write it as a PNG; the same seed (0-4294967295),\n"
+    "                  size, passes and settings give the same file\n";
+
 struct SnapshotOptions {
   std::string file;
   int32_t width = kSnapshotDefaultWidth;

@@ -19,8 +19,11 @@ void RefreshJoiner::RefreshNow() {
   held_ = false;
 }
 
-void RefreshJoiner::StepDrawn() {
-  if (period_ms_ <= 0 || !refreshed_ || TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_) {
+int32_t RefreshJoiner::PeriodEnd() const { return TickAdd(last_refresh_, period_ms_); }
+
+void RefreshJoiner::StepDrawn(bool more_due) {
+  if (period_ms_ <= 0 || !refreshed_ ||
+      (!more_due && TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_)) {
     RefreshNow();
     return;
   }
@@ -29,9 +32,17 @@ void RefreshJoiner::StepDrawn() {
 
 void RefreshJoiner::BeforeWait(int32_t until) {
   if (!held_) return;
-  const int32_t due = static_cast<int32_t>(static_cast<uint32_t>(last_refresh_) +
-                                           static_cast<uint32_t>(period_ms_));
-  if (TickDiff(until, due) > 0) RefreshNow();
+  if (TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_ ||
+      TickDiff(until, PeriodEnd()) > 0) {
+    RefreshNow();
+  }
+}
+
+int32_t RefreshJoiner::WakeFor(int32_t due, int32_t latest) const {
+  if (period_ms_ <= 0 || !refreshed_) return due;
+  const int32_t end = PeriodEnd();
+  if (TickDiff(due, end) > 0 || TickDiff(latest, due) <= 0) return due;
+  return TickDiff(latest, end) < 0 ? latest : end;
 }
 
 void RefreshJoiner::Flush() {

@@ -4,6 +4,8 @@
 // tell, and the picture goes to the screen once per display period instead of once per step.
 // Every step still reaches the screen within one period, and one that the next step would
 // not join in time goes out at once. Steps a period or more apart each show on their own.
+// The renderer sleeps to the period's end, not to each step: the steps due by then are made
+// in one wake-up, and the refresh after them shows exactly those.
 #include <cstdint>
 
 #include "platform/ui/clock.h"
@@ -17,11 +19,16 @@ class RefreshJoiner {
   RefreshJoiner(Target& target, Clock& clock, double refresh_hz);
 
   // A step has been drawn: refresh now, unless the last refresh went out less than a period
-  // ago; then the refresh is held for the next step to join.
-  void StepDrawn();
-  // The renderer is about to wait until `until` for the next step: a held refresh goes out
-  // now if the next step would come after the period ends.
+  // ago or `more_due` (the next step is due already, and joins it); then the refresh is held.
+  // The first refresh, and every one without a period, goes out at once.
+  void StepDrawn(bool more_due);
+  // The steps due now are made and the next one is due at `until`: a held refresh goes out
+  // now if the period has ended or the next step would come after it.
   void BeforeWait(int32_t until);
+  // When to wake for a step due at `due`: while refreshes are joined and the step falls
+  // within the period, at the period's end (so the steps due by then are made together), but
+  // not after `latest`; otherwise at `due`.
+  int32_t WakeFor(int32_t due, int32_t latest) const;
   // A held refresh goes out now (the steps end here).
   void Flush();
 
@@ -30,6 +37,7 @@ class RefreshJoiner {
 
  private:
   void RefreshNow();
+  int32_t PeriodEnd() const;
 
   Target& target_;
   Clock& clock_;

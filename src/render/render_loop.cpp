@@ -1,5 +1,6 @@
 #include "render/render_loop.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "render/handler_errors.h"
 #include "render/random_back_color.h"
 #include "render/refresh_joiner.h"
+#include "render/step_schedule.h"
 #include "render/sweep_curves.h"
 #include "settings/load_settings.h"
 #include "settings/window_titles.h"
@@ -33,6 +35,15 @@ ColorRef RoundedColor(RandomSource& random) {
     c = RoundToInt32(random.Next() * 256.0f);
   }
   return PackColorRef(channel[0], channel[1], channel[2]);
+}
+
+// When the first step of the next pass falls due, at the present delay, after step `step`:
+// a wake-up joins no steps past it, so the pass ends on time and shows before the next pattern.
+int32_t PassEnd(const StepSchedule& schedule, const Settings& settings, int32_t step) {
+  constexpr int64_t kFarAhead = 1 << 30;  // beyond any display period; keeps the tick sum safe
+  const int64_t left = std::max<int64_t>(int64_t{settings.SweepSteps} - 1 - step, 0);
+  const int64_t ms = std::min<int64_t>(left * settings.StepDelay, kFarAhead);
+  return TickAdd(schedule.Due(), static_cast<int32_t>(ms));
 }
 
 }  // namespace
@@ -80,8 +91,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   const auto window_exists = [&] { return platform.desktop.IsWindow(window); };
   try {
     SeedCurves(curves, width, height, ShrinkFactor, settings, random);
-    int32_t LastStepTick = 0;
-    bool first_step = true;
+    StepSchedule schedule(platform.clock.TickCount());
     RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
     while (window_exists()) {
       if (settings.RestartPending) {
@@ -96,21 +106,23 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
       while (i < settings.SweepSteps && window_exists() && !settings.RestartPending) {
         EvalStep(curves, i, settings);
         painter.RevealBand(i, target, curves);
-        refresh.StepDrawn();
+        refresh.StepDrawn(
+            schedule.InBatch(schedule.NextDue(settings.StepDelay, platform.clock.TickCount())));
         platform.events.ProcessPending();
 
-        // Steps end at least StepDelay apart; the first is not held back. The wait blocks
-        // in the pump, handling events as they come, until the deadline.
-        const int32_t deadline = TickAdd(LastStepTick, settings.StepDelay);
-        if (!first_step) {
-          if (refresh.Holding() && window_exists()) refresh.BeforeWait(deadline);
-          while (TickDiff(platform.clock.TickCount(), deadline) < 0 && window_exists()) {
-            platform.events.WaitUntil(deadline);
+        // Steps are due StepDelay apart (read afresh); the first two are not held back. The
+        // steps due by a wake-up are made in it, pumping between them; then the wait blocks in
+        // the pump, handling events as they come, until the next wake-up.
+        schedule.StepMade(settings.StepDelay, platform.clock.TickCount());
+        if (!schedule.NextInBatch()) {
+          if (refresh.Holding() && window_exists()) refresh.BeforeWait(schedule.Due());
+          const int32_t wake = refresh.WakeFor(schedule.Due(), PassEnd(schedule, settings, i));
+          while (TickDiff(platform.clock.TickCount(), wake) < 0 && window_exists()) {
+            platform.events.WaitUntil(wake);
           }
+          schedule.BatchStarts(platform.clock.TickCount());
         }
-        first_step = false;
         ++i;
-        LastStepTick = platform.clock.TickCount();
       }
       // What the pass drew is on the screen before the pattern and curves of the next.
       if (refresh.Holding() && window_exists()) refresh.Flush();

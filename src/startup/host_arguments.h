@@ -13,6 +13,17 @@
 
 namespace quorvels {
 
+// The words below, for --help where a program takes them.
+inline constexpr std::string_view kHostWordsUsage =
+    "\n"
+    "For X11 screen-saver hosts (one dash or two, in any order):\n"
+    "  --root          draw on the window in XSCREENSAVER_WINDOW, or else the root window\n"
+    "  --window-id ID  draw into window ID (decimal, or hexadecimal after 0x)\n"
+    "and settings for this run only, never stored:\n"
+    "  --speed N (1-9)  --wiggliness N (2-6)  --smoothness N (5-24)  --clear-freq N (0-5)\n"
+    "  --min-size N, --max-size N (4-141)  --min-grain N, --max-grain N (1-23)\n"
+    "  --min-contrast N, --max-contrast N (1-23)\n";
+
 struct HostArguments {
   bool applies = false;   // the argument text begins with a host word or a setting option
   std::string error;      // a usage error: the program ends with it and status 2

@@ -14,15 +14,7 @@ constexpr const char* kUsage =
     "  --help    show this text\n"
     "  --version show the version record\n"
     "Only the first two characters of the switch count, in either letter case; any other\n"
-    "switch ends the program at once.\n"
-    "\n"
-    "For X11 screen-saver hosts (one dash or two, in any order):\n"
-    "  --root          draw on the window in XSCREENSAVER_WINDOW, or else the root window\n"
-    "  --window-id ID  draw into window ID (decimal, or hexadecimal after 0x)\n"
-    "and settings for this run only, never stored:\n"
-    "  --speed N (1-9)  --wiggliness N (2-6)  --smoothness N (5-24)  --clear-freq N (0-5)\n"
-    "  --min-size N, --max-size N (4-141)  --min-grain N, --max-grain N (1-23)\n"
-    "  --min-contrast N, --max-contrast N (1-23)\n";
+    "switch ends the program at once.\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -50,10 +42,11 @@ std::string ArgumentText(std::span<const char* const> arguments) {
   return text.substr(first);
 }
 
-std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ostream& out) {
+std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ostream& out,
+                                        std::string_view platform_usage) {
   const std::string_view first_word = argument_text.substr(0, argument_text.find_first_of(" \t"));
   if (first_word == "--help") {
-    out << kUsage;
+    out << kUsage << platform_usage;
     return 0;
   }
   if (first_word == "--version") {

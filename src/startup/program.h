@@ -35,8 +35,11 @@ inline constexpr VersionRecord kVersionRecord{"Screensaver",  "quorvels", "Quorv
 std::string ArgumentText(std::span<const char* const> arguments);
 
 // For "--help" and "--version" as the first word: prints the usage or the version record and
-// returns the exit status 0. Nullopt for anything else.
-std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ostream& out);
+// returns the exit status 0. Nullopt for anything else. The usage is the switches every
+// platform has, then `platform_usage`: what only this platform's program understands, so that
+// each lists only what works there.
+std::optional<int> RunInformationSwitch(std::string_view argument_text, std::ostream& out,
+                                        std::string_view platform_usage = {});
 
 // Runs Main, then processes events while a window of the program is loaded. An error ends
 // the program with "quorvels: <message>" on err and status 1; otherwise the status is 0.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # bench/screen_cost.sh keeps working: a short run prints every figure for the saver and the
-# wake-up floor (and for deco where it is installed). The figures themselves are not judged here.
+# wake-up floor (and for deco where it is installed). The figures themselves are not judged here;
+# the Windows build is measured by the Wine tests (tests/e2e_win32/screen_cost_test.sh).
 source "$(dirname "$0")/lib.sh"
 script=$(dirname "$0")/../../bench/screen_cost.sh
 out=$E2E_WORK/bench.out
-"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 "$BUILD_DIR" >"$out" 2>&1 ||
+"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --no-windows "$BUILD_DIR" >"$out" 2>&1 ||
   { cat "$out" >&2; fail "the benchmark failed"; }
 line=$(grep '^  quorvels /s speed 9: ' "$out") || { cat "$out" >&2; fail "no line for the saver"; }
 for figure in cpu program xserver memory_images; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Quorvels inside Debian's real xscreensaver: the daemon runs the built program from a
-# ~/.xscreensaver written as the README says, shows its picture full screen when activated,
-# and ends it on -cycle and -deactivate; the settings program lists it with its text
-# and sliders, runs its preview in the preview area and passes a slider's value on.
+# Quorvels inside Debian's real xscreensaver: the daemon runs the built program from the
+# README's own ~/.xscreensaver, shows its picture full screen when the README's command
+# activates it, and ends it on -cycle, -deactivate and a key; the settings program lists it
+# with its text and sliders, runs its preview in the preview area and passes a slider's value
+# on.
 # xscreensaver will not run hacks as root, so as root everything of xscreensaver runs as a
 # system user of its own, with a private home.
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+source "$SOURCE_DIR/tests/lib/readme_block.sh"
 HACK_ENTRY=$SOURCE_DIR/data/xscreensaver/quorvels.xml
 SYSTEM_CONFIG=/usr/share/xscreensaver/config
 # More colours than any screen of xscreensaver's own shows (see the -activate check).
@@ -27,28 +29,19 @@ else
 fi
 
 # A home the user owns, with its own copy of the program: the build folder may not be
-# readable by that user.
+# readable by that user. The copy stands first on the PATH under its plain name, as the
+# package's hack does in /usr/libexec/xscreensaver, so the README's lines run unchanged.
 chmod 711 "$E2E_WORK"
 XSS_HOME=$E2E_WORK/xss-home
-mkdir -p "$XSS_HOME"
-HACK=$XSS_HOME/quorvels
-cp "$QUORVELS" "$HACK"
-chmod 755 "$HACK"
-# The ~/.xscreensaver line of the README, with the full path and the two-dash host word;
-# only this one hack, no fading, no locking, no splash.
-cat >"$XSS_HOME/.xscreensaver" <<EOF
-mode: one
-selected: 0
-timeout: 0:30:00
-cycle: 0:10:00
-lock: False
-fade: False
-unfade: False
-splash: False
-programs: \\
-  $HACK --root \\n\\
-
-EOF
+mkdir -p "$XSS_HOME/bin"
+cp "$QUORVELS" "$XSS_HOME/bin/quorvels"
+chmod 755 "$XSS_HOME/bin/quorvels"
+# How the daemon and the settings program run it: by that name, found on the PATH.
+HACK=quorvels
+# The README's whole ~/.xscreensaver, as it stands there.
+readme_block "$SOURCE_DIR/README.md" xscreensaver-file >"$XSS_HOME/.xscreensaver" ||
+  fail "the README has no ~/.xscreensaver block"
+grep -q "^ *$HACK --root" "$XSS_HOME/.xscreensaver" || fail "the README's file does not run $HACK --root"
 chown -R "$XSS_USER:" "$XSS_HOME"
 chmod 700 "$XSS_HOME"
 
@@ -59,9 +52,17 @@ xsetroot -solid "#336699"
 
 # A session bus address that leads nowhere: without one the settings program autolaunches a bus,
 # whose services (accessibility, portals, a virtual file system mounted in the home) outlive it.
-user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8
+user_env=(env -i "HOME=$XSS_HOME" "DISPLAY=$DISPLAY" "PATH=$XSS_HOME/bin:/usr/bin:/bin" LANG=C.UTF-8
   "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-session-bus")
 xss_command() { "${AS_USER[@]}" "${user_env[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
+# The README's lines for trying the saver, run one by one as the user would type them.
+readme_try() {
+  local line
+  while IFS= read -r line; do
+    [[ -n $line ]] || continue
+    "${AS_USER[@]}" "${user_env[@]}" bash -c "$line" >/dev/null 2>&1 || return 1
+  done < <(readme_block "$SOURCE_DIR/README.md" xscreensaver-try)
+}
 daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
 
 # Our processes run by xscreensaver; the daemon's and the settings program's children.
@@ -80,10 +81,12 @@ wait_until 15 bash -c "cat '$E2E_WORK/daemon.out' '$E2E_WORK/daemon.err' | grep 
 wait_until 10 xss_command -version || fail "xscreensaver-command cannot reach the daemon"
 
 # --- -activate: our picture, full screen, changing ---
-xss_command -activate || fail "xscreensaver-command -activate failed"
+readme_try || fail "the README's lines to try the saver failed"
 wait_until 10 one_hack || fail "the daemon did not start quorvels: $(daemon_log | tail -5)"
 first=$(one_hack)
 [[ $(ps -o args= -p "$first") == "$HACK --root" ]] || fail "ran as: $(ps -o args= -p "$first")"
+[[ $(readlink "/proc/$first/exe") == "$XSS_HOME/bin/quorvels" ]] ||
+  fail "the daemon ran $(readlink "/proc/$first/exe"), not our program"
 sleep 2
 shot "$E2E_WORK/active1.png"
 sleep 1
@@ -114,7 +117,9 @@ xss_command -deactivate || fail "xscreensaver-command -deactivate failed"
 wait_until 5 bash -c "! kill -0 $second" || fail "-deactivate left quorvels $second running"
 sleep 0.5
 [[ -z $(hack_pids) ]] || fail "quorvels still running after -deactivate: $(hack_pids)"
-[[ -z $(pgrep -u "$XSS_USER" -f "^xscreensaver-gfx" || true) ]] || fail "xscreensaver-gfx still runs"
+# The README's file keeps the daemon's fading, so the screen comes back over a few seconds.
+wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+  fail "xscreensaver-gfx still runs"
 shot "$E2E_WORK/after.png"
 back=$(colour_count "$E2E_WORK/after.png" 336699)
 ((back == 1600 * 1000)) || fail "the desktop is not back after -deactivate ($back pixels)"
@@ -124,6 +129,17 @@ daemon_log | grep "quorvels" | grep -qi "crash\|exited with status\|exited abnor
 daemon_log | grep -q "child pid $first (.*quorvels) exited normally with SIGTERM" ||
   fail "the daemon's account of $first: $(daemon_log | grep "pid $first")"
 note "-deactivate ends it with nothing left running; the daemon saw the cycled one end by SIGTERM"
+
+# --- a key ends it, as the README says ---
+readme_try || fail "the README's lines to try the saver failed a second time"
+wait_until 10 one_hack || fail "the daemon did not start quorvels again"
+third=$(one_hack)
+sleep 0.5
+xdotool key shift
+wait_until 5 bash -c "! kill -0 $third" || fail "a key left quorvels $third running"
+wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+  fail "xscreensaver-gfx still runs after the key"
+note "a key ends it"
 
 # --- the settings program: the hack entry, sliders, preview ---
 # It reads hack entries from one fixed folder. Where a private mount is possible, that

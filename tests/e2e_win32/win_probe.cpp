@@ -15,6 +15,8 @@
 //                                            (WM_CLOSE, as the system's close command does)
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
+//   win_probe run "COMMAND LINE"             starts it as the system starts a screen saver
+//                                            and ends with its exit status
 #include <windows.h>
 
 #include <cstdio>
@@ -175,8 +177,29 @@ int Lists(HWND window) {
 
 }  // namespace
 
+// Starts a command line as the system starts a screen saver (CreateProcess, no shell, so no
+// file association is involved) and waits for it; its exit status is the probe's.
+int RunCommandLine(const wchar_t* command_line) {
+  std::wstring line = command_line;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    std::printf("cannot start: error %lu\n", GetLastError());
+    return 127;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
   if (command == L"window" && argc == 8) {
     return RunWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
                      argv[7]);

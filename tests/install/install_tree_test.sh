@@ -14,6 +14,7 @@ root=$stage$prefix
 cat >"$WORK/expected" <<'LIST'
 file bin/quorvels
 file share/applications/quorvels.desktop
+file share/applications/screensavers/quorvels.desktop
 file share/icons/hicolor/256x256/apps/quorvels.png
 file share/icons/hicolor/48x48/apps/quorvels.png
 file share/icons/hicolor/scalable/apps/quorvels.svg

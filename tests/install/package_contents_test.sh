@@ -10,6 +10,7 @@ cat >"$WORK/expected" <<'LIST'
 -rwxr-xr-x ./usr/bin/quorvels
 lrwxrwxrwx ./usr/libexec/xscreensaver/quorvels -> ../../bin/quorvels
 -rw-r--r-- ./usr/share/applications/quorvels.desktop
+-rw-r--r-- ./usr/share/applications/screensavers/quorvels.desktop
 -rw-r--r-- ./usr/share/doc/quorvels/changelog.gz
 -rw-r--r-- ./usr/share/doc/quorvels/copyright
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/quorvels.png

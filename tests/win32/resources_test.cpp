@@ -102,7 +102,7 @@ class ResourceModule {
 // A console program's standard output, run to its end. The output is read once the program
 // has ended: a process the system starts on its behalf (Wine's desktop process, say) may
 // inherit the pipe and keep it open long after.
-std::string RunAndCapture(const wchar_t* path) {
+std::string RunAndCapture(const wchar_t* path, const std::wstring& arguments = L"") {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE read = nullptr;
   HANDLE write = nullptr;
@@ -115,7 +115,7 @@ std::string RunAndCapture(const wchar_t* path) {
   startup.hStdError = write;
   startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(path) + L"\"";
+  std::wstring command = L"\"" + std::wstring(path) + L"\"" + arguments;
   const BOOL started = ::CreateProcessW(path, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
   ::CloseHandle(write);
@@ -239,6 +239,19 @@ TEST(ProgramResources, TheManifestGivesCommonControls6AndPerMonitorAwareness) {
   auto without = ProbeReport(QUORVELS_BARE_PROBE_PATH);
   ASSERT_FALSE(without["comctl32"].empty());
   EXPECT_EQ(Lower(without["comctl32"]).find(kVersion6), std::string::npos) << without["comctl32"];
+}
+
+// --help lists what the Windows program does, and none of the Linux program's words: the X11
+// hosts' --root and --window-id (and their XSCREENSAVER_WINDOW) or the snapshots.
+TEST(ProgramHelp, ListsOnlyWhatWorksOnWindows) {
+  const std::string help = RunAndCapture(kProgram.c_str(), L" --help");
+  for (const char* switch_text : {"Usage: quorvels", "/s", "/c", "/p N", "/a N", "--version"}) {
+    EXPECT_NE(help.find(switch_text), std::string::npos) << switch_text << " in " << help;
+  }
+  for (const char* linux_only :
+       {"--root", "--window-id", "XSCREENSAVER_WINDOW", "--snapshot", "--speed"}) {
+    EXPECT_EQ(help.find(linux_only), std::string::npos) << linux_only << " in " << help;
+  }
 }
 
 }  // namespace

@@ -15,9 +15,7 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
     return;
   }
   // Only what changed: a slanted band's strips, not its whole box.
-  std::vector<PixelRect> parts;
-  if (region == image.Dirty()) parts = image.DirtyParts();
-  if (parts.empty()) parts.push_back(region);
+  const std::vector<PixelRect> parts = image.PartsToPresent(region);
   std::optional<uint32_t> first;
   for (const PixelRect& part : parts) {
     const uint32_t sequence = surface_.Put(static_cast<xcb_window_t>(window), image, part);

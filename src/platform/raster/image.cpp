@@ -155,6 +155,14 @@ std::vector<PixelRect> Image::DirtyParts() const {
   return parts;
 }
 
+std::vector<PixelRect> Image::PartsToPresent(const PixelRect& region) const {
+  std::vector<PixelRect> parts;
+  if (region.Empty()) return parts;
+  if (region == dirty_) parts = DirtyParts();
+  if (parts.empty()) parts.push_back(region);
+  return parts;
+}
+
 bool operator==(const Image& a, const Image& b) {
   return a.width_ == b.width_ && a.height_ == b.height_ &&
          std::equal(a.data_, a.data_ + a.PixelCount(), b.data_);

@@ -73,6 +73,10 @@ class Image {
   // of rows with what changed in them, neighbours joined where that adds little.
   std::vector<PixelRect> DirtyParts() const;
 
+  // What a window presents of `region` (within Dirty()): the changed parts when the region
+  // is just what changed, so a slanted band costs its strips and not its box; else the region.
+  std::vector<PixelRect> PartsToPresent(const PixelRect& region) const;
+
   static constexpr int32_t kStripRows = 16;
 
   friend bool operator==(const Image& a, const Image& b);

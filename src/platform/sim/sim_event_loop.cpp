@@ -67,12 +67,13 @@ void SimEventLoop::WaitUntil(int32_t deadline_tick) {
   ++wait_count_;
   MoveDueToPosted();
   if (posted_.empty() && TickDiff(deadline_tick, clock_.TickCount()) > 0) {
+    const int32_t ends = late_by_ ? TickAdd(deadline_tick, late_by_(deadline_tick)) : deadline_tick;
     const int64_t now = Now64();
-    const int64_t deadline_key = now + TickDiff(deadline_tick, static_cast<int32_t>(now));
-    if (!scheduled_.empty() && scheduled_.begin()->first <= deadline_key) {
+    const int64_t end_key = now + TickDiff(ends, static_cast<int32_t>(now));
+    if (!scheduled_.empty() && scheduled_.begin()->first <= end_key) {
       AdvanceTo(static_cast<int32_t>(scheduled_.begin()->first));
     } else {
-      AdvanceTo(deadline_tick);
+      AdvanceTo(ends);
     }
   }
   ProcessPending();

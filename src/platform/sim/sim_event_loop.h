@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sim/sim_clock.h"
 #include "platform/ui/event_loop.h"
@@ -30,6 +31,11 @@ class SimEventLoop : public EventLoop {
 
   // Runs the task as an event once the clock has reached the tick.
   void At(int32_t tick, std::function<void()> task);
+  // A coarse system timer: a wait that nothing wakes ends late_by(deadline) ms after its
+  // deadline instead of on it. An event still ends a wait when it comes.
+  void EndWaitsLate(std::function<int32_t(int32_t deadline)> late_by) {
+    late_by_ = std::move(late_by);
+  }
   // Waiting more than this many milliseconds past now throws SimStall, from then on at every
   // wait, so a test that forgot to end its run fails instead of hanging.
   void SetTimeLimitAfter(int32_t ms) { time_limit_ = Now64() + ms; }
@@ -61,6 +67,7 @@ class SimEventLoop : public EventLoop {
   int process_count_ = 0;
   int idle_pumps_ = 0;
   int wait_count_ = 0;
+  std::function<int32_t(int32_t)> late_by_;
 };
 
 }  // namespace quorvels::sim

@@ -171,9 +171,7 @@ void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
   if (it == windows_.end() || !it->second.shown || region.Empty()) return;
   Window& window = it->second;
   // Only what changed: a slanted band's strips, not its whole box.
-  std::vector<PixelRect> parts;
-  if (region == image.Dirty()) parts = image.DirtyParts();
-  if (parts.empty()) parts.push_back(region);
+  std::vector<PixelRect> parts = image.PartsToPresent(region);
   for (PixelRect& part : parts) part = part.Intersect(image.Bounds());
   std::erase_if(parts, [](const PixelRect& part) { return part.Empty(); });
   for (const auto& surface : window.surfaces) {

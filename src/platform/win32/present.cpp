@@ -44,4 +44,10 @@ void PaintImage(HDC dc, const Image* image, const RECT& area) {
   }
 }
 
+void PaintChanged(HDC dc, const Image& image, const PixelRect& region) {
+  for (const PixelRect& part : image.PartsToPresent(region)) {
+    PaintImage(dc, &image, RECT{part.left, part.top, part.right, part.bottom});
+  }
+}
+
 }  // namespace quorvels::win32

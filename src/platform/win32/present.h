@@ -9,6 +9,10 @@ namespace quorvels::win32 {
 // Copies the area (client pixels) from the image; what lies outside the image is black.
 void PaintImage(HDC dc, const Image* image, const RECT& area);
 
+// Copies the image's changed parts within `region` (its strips, when the region is what
+// changed), not the region's whole box.
+void PaintChanged(HDC dc, const Image& image, const PixelRect& region);
+
 // A 32-bit top-down DIB header for rows of the given width.
 BITMAPINFO TopDownDib(int32_t width, int32_t rows);
 

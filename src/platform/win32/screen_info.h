@@ -3,7 +3,12 @@
 
 namespace quorvels::win32 {
 
-// The primary screen's size in device pixels and its twips per pixel from the display's DPI.
+// The primary screen's size in device pixels, its twips per pixel from the display's DPI, and
+// how often it shows a new picture.
 ScreenInfo PrimaryScreen();
+
+// The display's refresh rate from GetDeviceCaps(VREFRESH): 0 and 1 mean the hardware's
+// default, which is taken as 60 Hz.
+double RefreshRateFrom(int vrefresh);
 
 }  // namespace quorvels::win32

@@ -29,8 +29,8 @@ class WinWindowPeer : public WindowPeer {
   void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(window_, outer); }
   PixelRect ClientRect() const override { return system_.ClientRect(window_); }
   void SetVisible(bool visible) override { system_.SetVisible(window_, visible); }
-  void Present(const Image& /*image*/, const PixelRect& region) override {
-    system_.Present(window_, region);
+  void Present(const Image& image, const PixelRect& region) override {
+    system_.Present(window_, image, region);
   }
   ControlHost* Controls() override { return system_.Controls(window_); }
 
@@ -188,12 +188,12 @@ void WinWindowSystem::ReportActivation(HWND window) {
   });
 }
 
-void WinWindowSystem::Present(HWND window, const PixelRect& region) {
+void WinWindowSystem::Present(HWND window, const Image& image, const PixelRect& region) {
   Record* record = Find(window);
   if (record == nullptr || region.Empty() || record->image == nullptr) return;
   const WindowDc dc(window);
   if (dc.get() == nullptr) return;
-  PaintImage(dc.get(), record->image, RECT{region.left, region.top, region.right, region.bottom});
+  PaintChanged(dc.get(), image, region);
 }
 
 ControlHost* WinWindowSystem::Controls(HWND window) {

@@ -29,7 +29,7 @@ class WinWindowSystem : public WindowSystem {
   void SetGeometry(HWND window, const PixelRect& outer);
   PixelRect ClientRect(HWND window) const;
   void SetVisible(HWND window, bool visible);
-  void Present(HWND window, const PixelRect& region);
+  void Present(HWND window, const Image& image, const PixelRect& region);
   void Destroy(HWND window);
   ControlHost* Controls(HWND window);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "startup/host_arguments.h"
 #include "startup/program.h"
 
 namespace quorvels {
@@ -97,7 +98,8 @@ TEST(SettingTable, TheHackEntrysClearScreenListIsTheRangeWithTheDefaultPlain) {
 // "--min-size N, --max-size N (4-141)".
 TEST(SettingTable, TheHelpTextGivesEachOptionItsRange) {
   std::ostringstream help;
-  ASSERT_EQ(RunInformationSwitch("--help", help), 0);
+  // The Linux program's, where the host words are taken.
+  ASSERT_EQ(RunInformationSwitch("--help", help, kHostWordsUsage), 0);
   const std::string text = help.str();
   std::map<std::string, std::string> ranges;
   const std::regex option(R"(--([a-z-]+) N(?:, --([a-z-]+) N)? \((\d+)-(\d+)\))");

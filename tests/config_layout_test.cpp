@@ -5,6 +5,25 @@
 namespace quorvels {
 namespace {
 
+// The form's bars before the settings are loaded, as the form was designed: the defaults,
+// but 96 for the larger size, each bound bar's range ending at its partner's value.
+TEST(StartOfBar, TheDesignedStartingRangesAndValues) {
+  const struct {
+    int16_t lower;
+    int16_t upper;
+    int16_t value;
+  } expected[cfg_layout::kSettingCount] = {{1, 9, 5},   {2, 6, 4},    {5, 24, 12},
+                                           {4, 96, 8},  {8, 141, 96}, {1, 13, 3},
+                                           {3, 23, 13}, {1, 11, 2},   {2, 23, 11}};
+  for (int bar = 0; bar < cfg_layout::kSettingCount; ++bar) {
+    SCOPED_TRACE(bar);
+    const cfg_layout::BarStart start = cfg_layout::StartOfBar(bar);
+    EXPECT_EQ(start.lower, expected[bar].lower);
+    EXPECT_EQ(start.upper, expected[bar].upper);
+    EXPECT_EQ(start.value, expected[bar].value);
+  }
+}
+
 TEST(FrameRects, AtFifteenTwipsPerPixel) {
   const auto frames = FrameRects(15.0, 15.0);
   EXPECT_EQ(frames[0], (PixelRect{204, 186, 361, 257}));  // Borders

@@ -7,7 +7,7 @@
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
 #include "render/run_pattern.h"
-#include "saver/random_back_color.h"
+#include "render/random_back_color.h"
 #include "settings/app.h"
 
 namespace quorvels {

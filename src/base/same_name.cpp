@@ -15,4 +15,10 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+std::string AsciiLowered(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+  return out;
+}
+
 }  // namespace quorvels

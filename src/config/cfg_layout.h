@@ -7,6 +7,7 @@
 
 #include "platform/raster/geometry.h"
 #include "platform/ui/desktop.h"
+#include "settings/setting_table.h"
 
 namespace quorvels {
 
@@ -43,125 +44,92 @@ inline constexpr TwipRect kClearFreqList{4080, 2340, 1335, 315};
 inline constexpr TwipRect kLabel3{3180, 2700, 630, 195};
 inline constexpr TwipRect kCredits{3060, 3960, 2355, 2415};
 
-// One row of the nine setting controls, and its bar's starting state. Min is the bar's upper
-// end (shown at the top), Max its lower end.
+// One row of the nine setting controls: bar i edits setting i of the settings' table, which
+// gives the row its title.
 struct SettingRow {
-  const char* title = "";
   TwipRect title_at;
   TwipRect value_at;
   TwipRect bar_at;
   TwipRect range_at;
-  const char* range_caption = "";
-  const char* value_caption = "";
-  int16_t min = 0;
-  int16_t max = 0;
-  int16_t value = 0;
   int16_t large_change = 1;
 };
 
 inline constexpr int kSettingCount = 9;
+// Bars 3 to 8 are the bound pairs, each lower bar followed by its upper one.
+inline constexpr int kFirstBoundBar = 3;
 
 inline constexpr std::array<SettingRow, kSettingCount> kSettingRows{{
-    {"&Draw Speed:",
-     {3060, 2040, 930, 195},
+    {{3060, 2040, 930, 195},
      {4080, 1980, 255, 300},
      {4320, 1980, 255, 305},
      {4620, 2040, 555, 195},
-     "(1 - 9)",
-     "5",
-     9,
-     1,
-     5,
      1},
-    {"&Wiggliness:",
-     {3180, 3060, 930, 195},
+    {{3180, 3060, 930, 195},
      {4200, 3000, 315, 300},
      {4500, 3000, 255, 305},
      {4800, 3060, 555, 195},
-     "(2 - 6)",
-     "4",
-     6,
-     2,
-     4,
      1},
-    {"&Smoothness:",
-     {3180, 3480, 990, 195},
+    {{3180, 3480, 990, 195},
      {4200, 3420, 315, 300},
      {4500, 3420, 255, 305},
      {4800, 3480, 555, 195},
-     "(5 - 24)",
-     "12",
-     24,
-     5,
-     12,
      10},
-    {"M&inimum:",
-     {300, 3480, 810, 195},
+    {{300, 3480, 810, 195},
      {1200, 3420, 375, 300},
      {1560, 3420, 255, 305},
      {1920, 3480, 855, 195},
-     "(4 - 96)",
-     "8",
-     96,
-     4,
-     8,
      10},
-    {"M&aximum:",
-     {300, 3840, 810, 195},
+    {{300, 3840, 810, 195},
      {1200, 3780, 375, 300},
      {1560, 3780, 255, 305},
      {1920, 3840, 855, 195},
-     "(8 - 141)",
-     "96",
-     141,
-     8,
-     96,
      10},
-    {"Mi&nimum:",
-     {300, 4500, 810, 195},
+    {{300, 4500, 810, 195},
      {1200, 4440, 375, 300},
      {1560, 4440, 255, 305},
      {1920, 4500, 855, 195},
-     "(1 - 13)",
-     "3",
-     13,
-     1,
-     3,
      10},
-    {"Ma&ximum:",
-     {300, 4860, 810, 195},
+    {{300, 4860, 810, 195},
      {1200, 4800, 375, 300},
      {1560, 4800, 255, 305},
      {1920, 4860, 855, 195},
-     "(3 - 23)",
-     "13",
-     23,
-     3,
-     13,
      10},
-    {"Minim&um:",
-     {300, 5520, 810, 195},
+    {{300, 5520, 810, 195},
      {1200, 5460, 375, 300},
      {1560, 5460, 255, 305},
      {1920, 5520, 855, 195},
-     "(1 - 11)",
-     "2",
-     11,
-     1,
-     2,
      10},
-    {"Maximu&m:",
-     {300, 5880, 810, 195},
+    {{300, 5880, 810, 195},
      {1200, 5820, 375, 300},
      {1560, 5820, 255, 305},
      {1920, 5880, 855, 195},
-     "(2 - 23)",
-     "11",
-     23,
-     2,
-     11,
      10},
 }};
+
+// The form starts its bars at the defaults, but for the size pair's upper bar, at 96; each
+// bound bar's range starts at its partner's starting value.
+inline constexpr int16_t kMaxSizeBarStart = 96;
+
+// A bar's lower end is its Max, its upper end its Min (shown at the top).
+struct BarStart {
+  int16_t lower = 0;
+  int16_t upper = 0;
+  int16_t value = 0;
+};
+
+constexpr int16_t StartValue(int bar) {
+  const auto id = static_cast<SettingId>(bar);
+  return id == SettingId::kMaxSize ? kMaxSizeBarStart : DefaultValue(id);
+}
+
+// A bar's range and value before the settings are loaded.
+constexpr BarStart StartOfBar(int bar) {
+  const SettingInfo& setting = Setting(static_cast<SettingId>(bar));
+  const int16_t value = StartValue(bar);
+  if (bar < kFirstBoundBar) return {setting.low, setting.high, value};
+  if ((bar - kFirstBoundBar) % 2 == 0) return {setting.low, StartValue(bar + 1), value};
+  return {StartValue(bar - 1), setting.high, value};
+}
 
 }  // namespace cfg_layout
 

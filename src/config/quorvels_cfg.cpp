@@ -9,8 +9,8 @@
 #include "config/scheme_catalog.h"
 #include "platform/raster/draw_edge.h"
 #include "platform/ui/control_host.h"
+#include "render/random_back_color.h"
 #include "render/run_pattern.h"
-#include "saver/random_back_color.h"
 #include "saver/saver_modes.h"
 #include "settings/load_settings.h"
 
@@ -106,11 +106,11 @@ void quorvelsCfg::SetUpControls() {
   };
   const Caption captions[] = {
       {&Label4, " Quorvels ", &cfg_layout::kLabel4, true},
-      {&Label1, "Sc&heme:", &cfg_layout::kLabel1, false},
+      {&Label1, Setting(SettingId::kScheme).label, &cfg_layout::kLabel1, false},
       {&Label5, " Size ", &cfg_layout::kLabel5, true},
       {&Label6, " Graininess ", &cfg_layout::kLabel6, true},
       {&Label7, " Color Depth ", &cfg_layout::kLabel7, true},
-      {&Label2, "&Clear Screen:", &cfg_layout::kLabel2, false},
+      {&Label2, Setting(SettingId::kClearFreq).label, &cfg_layout::kLabel2, false},
       {&Label3, " Borders ", &cfg_layout::kLabel3, true},
       {&Credits, "", &cfg_layout::kCredits, false},
   };
@@ -136,10 +136,11 @@ void quorvelsCfg::SetUpControls() {
   for (int i = 0; i < cfg_layout::kSettingCount; ++i) {
     const auto at = static_cast<std::size_t>(i);
     const cfg_layout::SettingRow& row = cfg_layout::kSettingRows.at(at);
+    const cfg_layout::BarStart start = cfg_layout::StartOfBar(i);
     Label& title = SettingTitle.at(at);
     title.SetBackColor(face);
     title.SetForeColor(text);
-    title.SetCaption(row.title);
+    title.SetCaption(Setting(static_cast<SettingId>(i)).label);
     Place(title, row.title_at);
 
     Label& value = SettingLbl.at(at);
@@ -147,13 +148,13 @@ void quorvelsCfg::SetUpControls() {
     value.SetAlignment(Alignment::kCenter);
     value.SetBackColor(window);
     value.SetForeColor(text);
-    value.SetCaption(row.value_caption);
+    value.SetCaption(std::to_string(start.value));
     Place(value, row.value_at);
     value.OnClick([this, at] { keyboard_.SetFocus(SettingScrl.at(at)); });
 
     VScrollBar& bar = SettingScrl.at(at);
-    bar.SetValue(row.value);
-    bar.SetRange(row.min, row.max);
+    bar.SetValue(start.value);
+    bar.SetRange(start.upper, start.lower);
     bar.SetSmallChange(1);
     bar.SetLargeChange(row.large_change);
     Place(bar, row.bar_at);
@@ -165,7 +166,7 @@ void quorvelsCfg::SetUpControls() {
     Label& range = SettingRange.at(at);
     range.SetBackColor(face);
     range.SetForeColor(text);
-    range.SetCaption(row.range_caption);
+    range.SetCaption("(" + std::to_string(start.lower) + " - " + std::to_string(start.upper) + ")");
     Place(range, row.range_at);
   }
 }
@@ -267,15 +268,13 @@ void quorvelsCfg::OnKeyPress(int16_t ascii) { keyboard_.KeyPress(ascii); }
 
 void quorvelsCfg::OKBtnClick() {
   const auto keep_alive = shared_from_this();
-  static constexpr std::array<const char*, cfg_layout::kSettingCount> kBarNames{
-      "Speed",    "Wiggliness", "Smoothness",  "MinSize",    "MaxSize",
-      "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast"};
   std::vector<SettingChange> changes;
-  for (std::size_t i = 0; i < kBarNames.size(); ++i) {
-    changes.push_back({kBarNames.at(i), std::to_string(SettingScrl.at(i).Value())});
+  for (std::size_t i = 0; i < SettingScrl.size(); ++i) {
+    changes.push_back({kSettingTable.at(i).name, std::to_string(SettingScrl.at(i).Value())});
   }
-  changes.push_back({"ClearFreq", std::to_string(ClearFreqList.ListIndex())});
-  changes.push_back({"Scheme", SchemeList.Text()});
+  changes.push_back(
+      {Setting(SettingId::kClearFreq).name, std::to_string(ClearFreqList.ListIndex())});
+  changes.push_back({Setting(SettingId::kScheme).name, SchemeList.Text()});
   // All eleven or none; when the store refuses, the dialog stays open for a retry or Cancel.
   const bool stored = StoreOrExplain(kSettingsNotSavedTitle, [&] {
     app_.store.ApplyChanges(kStoreApplication, kStoreSection, changes);

@@ -5,6 +5,7 @@
 
 #include "base/same_name.h"
 #include "base/text_number.h"
+#include "settings/setting_table.h"
 
 namespace quorvels {
 namespace {
@@ -14,10 +15,6 @@ struct Field {
   std::size_t width;
 };
 constexpr std::array<Field, 6> kFields{{{0, 3}, {3, 3}, {6, 2}, {8, 2}, {10, 2}, {12, 2}}};
-
-constexpr std::array<const char*, 11> kSettingNames{
-    "Speed",    "Wiggliness", "Smoothness",  "ClearFreq",   "MinSize", "MaxSize",
-    "MinGrain", "MaxGrain",   "MinContrast", "MaxContrast", "Scheme"};
 
 }  // namespace
 
@@ -39,8 +36,8 @@ std::string SchemeCode(const std::array<int16_t, 6>& bounds) {
 }
 
 bool IsSettingName(std::string_view name) {
-  return std::any_of(kSettingNames.begin(), kSettingNames.end(),
-                     [name](const char* setting) { return SameName(name, setting); });
+  return std::any_of(kSettingTable.begin(), kSettingTable.end(),
+                     [name](const SettingInfo& setting) { return SameName(name, setting.name); });
 }
 
 std::string TrimBlanks(std::string_view text) {

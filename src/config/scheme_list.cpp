@@ -14,8 +14,12 @@
 namespace quorvels {
 namespace {
 
-constexpr std::size_t kFirstBoundBar = 3;
-constexpr std::size_t kBoundBars = 6;
+constexpr std::size_t kBoundBars = cfg_layout::kSettingCount - cfg_layout::kFirstBoundBar;
+
+// The scroll bar of bound b (0 MinSize .. 5 MaxContrast).
+std::size_t BoundBar(std::size_t b) {
+  return static_cast<std::size_t>(cfg_layout::kFirstBoundBar) + b;
+}
 // What ReadSetting gives for a scheme that is listed but not stored yet.
 constexpr const char* kMissing = "x";
 
@@ -79,7 +83,7 @@ void quorvelsCfg::SchemeListClick() {
   LoadingScheme = true;
   OpenBoundRanges();
   for (std::size_t b = 0; b < kBoundBars; ++b) {
-    VScrollBar& bar = SettingScrl.at(kFirstBoundBar + b);
+    VScrollBar& bar = SettingScrl.at(BoundBar(b));
     const double v = SchemeField(code, static_cast<int>(b));
     // Each bar is judged by its range as the bars set before it have left it.
     if (v >= bar.LowerEnd() && v <= bar.UpperEnd()) {
@@ -146,7 +150,7 @@ void quorvelsCfg::SaveSchemeBtnClick() {
 
   std::array<int16_t, kBoundBars> bounds{};
   for (std::size_t b = 0; b < bounds.size(); ++b) {
-    bounds.at(b) = SettingScrl.at(b + kFirstBoundBar).Value();
+    bounds.at(b) = SettingScrl.at(BoundBar(b)).Value();
   }
   const std::string code = SchemeCode(bounds);
   const bool stored = StoreOrExplain(kSchemeNotSavedTitle, [&] {

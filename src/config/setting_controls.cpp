@@ -8,7 +8,7 @@
 namespace quorvels {
 namespace {
 
-constexpr int kFirstBoundBar = 3;
+using cfg_layout::kFirstBoundBar;
 
 // The setting each bound bar edits, bars 3 to 8.
 constexpr std::array<int16_t Settings::*, 6> kBoundSettings{
@@ -21,9 +21,6 @@ int16_t Settings::*BoundSetting(int bar) {
 
 // Lower bars are 3, 5 and 7; each is paired with the bar after it.
 bool IsLowerBar(int bar) { return (bar - kFirstBoundBar) % 2 == 0; }
-
-constexpr int16_t kFullLower[] = {4, 4, 1, 1, 1, 1};
-constexpr int16_t kFullUpper[] = {141, 141, 23, 23, 23, 23};
 
 }  // namespace
 
@@ -113,10 +110,10 @@ void quorvelsCfg::ClearFreqListClick() {
 // Widening only, so no value moves and no change handling runs; the coupled limits and the
 // range captions are renewed by the bars set afterwards.
 void quorvelsCfg::OpenBoundRanges() {
-  for (std::size_t b = 0; b < kBoundSettings.size(); ++b) {
-    VScrollBar& bar = SettingScrl.at(b + kFirstBoundBar);
-    bar.SetMax(kFullLower[b]);
-    bar.SetMin(kFullUpper[b]);
+  for (std::size_t b = kFirstBoundBar; b < SettingScrl.size(); ++b) {
+    VScrollBar& bar = SettingScrl.at(b);
+    bar.SetMax(kSettingTable.at(b).low);
+    bar.SetMin(kSettingTable.at(b).high);
   }
 }
 

@@ -6,10 +6,12 @@
 
 #include "base/numbers.h"
 #include "render/handler_errors.h"
+#include "render/random_back_color.h"
 #include "render/refresh_joiner.h"
 #include "render/step_schedule.h"
 #include "render/sweep_curves.h"
 #include "settings/load_settings.h"
+#include "settings/window_titles.h"
 
 namespace quorvels {
 namespace {
@@ -25,14 +27,6 @@ class FreeOnExit {
  private:
   PatternPainter& painter_;
 };
-
-ColorRef FloorColor(RandomSource& random) {
-  int32_t channel[3] = {};
-  for (int32_t& c : channel) {
-    c = FloorToInt32(random.Next() * 256.0f);
-  }
-  return PackColorRef(channel[0], channel[1], channel[2]);
-}
 
 // Rounded rather than floored, so a channel can reach 256, which packs as 255.
 ColorRef RoundedColor(RandomSource& random) {
@@ -81,7 +75,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   // another process (a host's preview while "quorvels /c" is open) leaves this process with
   // nothing but the zeroes of its start: then the stored values count, as for any renderer
   // without the dialog.
-  if (platform.desktop.FindWindow("quorvels Configure") == 0 || !SettingsLoaded(settings)) {
+  if (platform.desktop.FindWindow(kConfigureLookupTitle) == 0 || !SettingsLoaded(settings)) {
     LoadSettings(settings, app.store);
   }
   // The command line's settings hold for the whole run, over whatever was loaded.
@@ -109,7 +103,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
       RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
       while (window_exists() && same_size()) {
         if (settings.RestartPending) {
-          target.SetBackColor(FloorColor(random));
+          target.SetBackColor(RandomBackColor(random));
           target.Cls();
           SeedCurves(curves, width, height, ShrinkFactor, settings, random);
         }
@@ -127,8 +121,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
           target.AfterStep();
 
           // Steps are due StepDelay apart (read afresh); the first two are not held back. The
-          // steps due by a wake-up are made in it, pumping between them; then the wait blocks
-          // in the pump, handling events as they come, until the next wake-up.
+          // steps due by a wake-up are made in it, pumping between them; then the wait blocks in
+          // the pump, handling events as they come, until the next wake-up.
           schedule.StepMade(settings.StepDelay, platform.clock.TickCount());
           if (!schedule.NextInBatch()) {
             if (refresh.Holding() && window_exists()) refresh.BeforeWait(schedule.Due());

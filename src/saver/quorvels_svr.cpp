@@ -7,7 +7,7 @@
 #include "base/numbers.h"
 #include "platform/ui/desktop.h"
 #include "render/run_pattern.h"
-#include "saver/random_back_color.h"
+#include "render/random_back_color.h"
 
 namespace quorvels {
 namespace {

@@ -7,7 +7,7 @@
 #include "render/run_pattern.h"
 #include "saver/quorvels_preview.h"
 #include "saver/quorvels_svr.h"
-#include "saver/random_back_color.h"
+#include "render/random_back_color.h"
 #include "saver/window_number.h"
 
 namespace quorvels {

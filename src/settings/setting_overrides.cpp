@@ -4,25 +4,31 @@
 #include <charconv>
 
 #include "base/quoted_text.h"
+#include "settings/setting_table.h"
 
 namespace quorvels {
 namespace {
 
 using O = SettingOverrides;
 
-// Ranges as LoadSettings keeps the stored values; an upper bound's own lower limit is that of
-// its lower bound, the pair's order is checked as a whole.
+// An option: its word and range from the settings' table. An upper bound's own lower limit is
+// that of its lower bound; the pair's order is checked as a whole.
+constexpr SettingOption Option(SettingId id, std::optional<int16_t> O::*value) {
+  const SettingInfo& setting = Setting(id);
+  return {setting.option, value, setting.low, setting.high};
+}
+
 constexpr std::array<SettingOption, 10> kOptions{{
-    {"speed", &O::Speed, 1, 9},
-    {"wiggliness", &O::Wiggliness, 2, 6},
-    {"smoothness", &O::Smoothness, 5, 24},
-    {"clear-freq", &O::ClearFreq, 0, 5},
-    {"min-size", &O::MinSize, 4, 141},
-    {"max-size", &O::MaxSize, 4, 141},
-    {"min-grain", &O::MinGrain, 1, 23},
-    {"max-grain", &O::MaxGrain, 1, 23},
-    {"min-contrast", &O::MinContrast, 1, 23},
-    {"max-contrast", &O::MaxContrast, 1, 23},
+    Option(SettingId::kSpeed, &O::Speed),
+    Option(SettingId::kWiggliness, &O::Wiggliness),
+    Option(SettingId::kSmoothness, &O::Smoothness),
+    Option(SettingId::kClearFreq, &O::ClearFreq),
+    Option(SettingId::kMinSize, &O::MinSize),
+    Option(SettingId::kMaxSize, &O::MaxSize),
+    Option(SettingId::kMinGrain, &O::MinGrain),
+    Option(SettingId::kMaxGrain, &O::MaxGrain),
+    Option(SettingId::kMinContrast, &O::MinContrast),
+    Option(SettingId::kMaxContrast, &O::MaxContrast),
 }};
 
 struct BoundPair {
@@ -30,16 +36,17 @@ struct BoundPair {
   std::optional<int16_t> O::*high_value;
   int16_t Settings::*low;
   int16_t Settings::*high;
-  const char* low_name;
-  const char* high_name;
+  SettingId low_id;
+  SettingId high_id;
 };
 
 constexpr std::array<BoundPair, 3> kPairs{{
-    {&O::MinSize, &O::MaxSize, &Settings::MinSize, &Settings::MaxSize, "min-size", "max-size"},
-    {&O::MinGrain, &O::MaxGrain, &Settings::MinGrain, &Settings::MaxGrain, "min-grain",
-     "max-grain"},
+    {&O::MinSize, &O::MaxSize, &Settings::MinSize, &Settings::MaxSize, SettingId::kMinSize,
+     SettingId::kMaxSize},
+    {&O::MinGrain, &O::MaxGrain, &Settings::MinGrain, &Settings::MaxGrain, SettingId::kMinGrain,
+     SettingId::kMaxGrain},
     {&O::MinContrast, &O::MaxContrast, &Settings::MinContrast, &Settings::MaxContrast,
-     "min-contrast", "max-contrast"},
+     SettingId::kMinContrast, SettingId::kMaxContrast},
 }};
 
 std::string Range(const SettingOption& option) {
@@ -88,8 +95,8 @@ std::string CheckSettingOverrides(const SettingOverrides& overrides) {
     const std::optional<int16_t>& low = overrides.*pair.low_value;
     const std::optional<int16_t>& high = overrides.*pair.high_value;
     if (low && high && *low > *high) {
-      return std::string("--") + pair.low_name + " " + std::to_string(*low) + " is above --" +
-             pair.high_name + " " + std::to_string(*high);
+      return std::string("--") + Setting(pair.low_id).option + " " + std::to_string(*low) +
+             " is above --" + Setting(pair.high_id).option + " " + std::to_string(*high);
     }
   }
   return {};

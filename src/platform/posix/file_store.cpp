@@ -76,18 +76,6 @@ std::string FileStore::ReadSetting(std::string_view application, std::string_vie
   return value ? value->text : std::string(default_text);
 }
 
-void FileStore::WriteSetting(std::string_view application, std::string_view section,
-                             std::string_view name, std::string_view text) {
-  const SettingChange change{std::string(name), std::string(text)};
-  ApplyChanges(application, section, std::span(&change, 1));
-}
-
-void FileStore::RemoveSetting(std::string_view application, std::string_view section,
-                              std::string_view name) {
-  const SettingChange change{std::string(name), std::nullopt};
-  ApplyChanges(application, section, std::span(&change, 1));
-}
-
 void FileStore::ApplyChanges(std::string_view application, std::string_view section,
                              std::span<const SettingChange> changes) {
   const std::filesystem::path path = FilePath(application, section);

@@ -20,7 +20,7 @@
 
 namespace quorvels {
 
-class FileStore : public SettingsStore {
+class FileStore : public BatchOnlyStore {
  public:
   // How long a write waits for another process to release the lock before it gives up.
   static constexpr std::chrono::milliseconds kLockWait{10000};
@@ -31,10 +31,6 @@ class FileStore : public SettingsStore {
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view name, std::string_view default_text) override;
-  void WriteSetting(std::string_view application, std::string_view section, std::string_view name,
-                    std::string_view text) override;
-  void RemoveSetting(std::string_view application, std::string_view section,
-                     std::string_view name) override;
   // One lock, one re-read, one temporary file and one rename for the whole batch.
   void ApplyChanges(std::string_view application, std::string_view section,
                     std::span<const SettingChange> changes) override;

@@ -6,16 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/qt/xcb_reply.h"
 #include "platform/raster/png_writer.h"
 
 namespace quorvels {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // A ChangeProperty request is 24 bytes plus its data; staying well below the plain request
 // limit (without BIG-REQUESTS, at most 256 KiB) leaves room for any requestor's buffers.
@@ -72,11 +67,11 @@ ClipboardServer::~ClipboardServer() {
 }
 
 xcb_atom_t ClipboardServer::Intern(const char* name) {
-  const auto cookie =
-      xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
-  if (!reply) throw ClipboardServerError(std::string("cannot intern the X atom ") + name);
-  return reply->atom;
+  const xcb_atom_t atom = InternAtom(connection_, name);
+  if (atom == XCB_ATOM_NONE) {
+    throw ClipboardServerError(std::string("cannot intern the X atom ") + name);
+  }
+  return atom;
 }
 
 // The selection rules want a real server time rather than CurrentTime; a zero-length append to
@@ -85,7 +80,7 @@ xcb_timestamp_t ClipboardServer::ServerTime() {
   xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, time_probe_, XCB_ATOM_STRING, 8,
                       0, nullptr);
   xcb_flush(connection_);
-  while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
+  while (XcbReply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
     if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
     if (notify->window == window_ && notify->atom == time_probe_) return notify->time;
@@ -97,13 +92,13 @@ bool ClipboardServer::Own() {
   owned_since_ = ServerTime();
   xcb_set_selection_owner(connection_, window_, clipboard_, owned_since_);
   const auto cookie = xcb_get_selection_owner(connection_, clipboard_);
-  Reply<xcb_get_selection_owner_reply_t> reply(
+  XcbReply<xcb_get_selection_owner_reply_t> reply(
       xcb_get_selection_owner_reply(connection_, cookie, nullptr));
   return reply && reply->owner == window_;
 }
 
 ClipboardServer::End ClipboardServer::Serve() {
-  while (Reply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
+  while (XcbReply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
     switch (event->response_type & 0x7F) {
       case XCB_SELECTION_CLEAR: {
         // Only the server's own notice counts: any client can send one that looks the same.
@@ -177,7 +172,7 @@ bool ClipboardServer::Convert(xcb_window_t requestor, xcb_atom_t property, xcb_a
 bool ClipboardServer::ConvertMultiple(xcb_window_t requestor, xcb_atom_t property) {
   const auto cookie =
       xcb_get_property(connection_, 0, requestor, property, atom_pair_, 0, kMaxMultiplePairs * 2);
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
   if (!reply || reply->type != atom_pair_ || reply->format != 32) return false;
   const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
   const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

@@ -8,6 +8,7 @@
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/ui/control_pixels.h"
+#include "platform/ui/mirror_rules.h"
 
 namespace quorvels::qt {
 namespace {
@@ -35,10 +36,6 @@ Qt::Alignment HorizontalAlignment(Alignment alignment) {
   }
   return Qt::AlignLeft;
 }
-
-// The toolkit shows a bar's minimum at the top, as the model shows its Min; when Min is the
-// larger end the toolkit's scale runs negated, so that up still moves toward Min.
-int Direction(const VScrollBar& bar) { return bar.Min() > bar.Max() ? -1 : 1; }
 
 }  // namespace
 
@@ -128,9 +125,8 @@ void LabelMirror::Show() {
   widget.setFrameStyle(label->Border() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
   widget.setAlignment(HorizontalAlignment(label->GetAlignment()) | Qt::AlignTop);
   ShowPlacement(widget, *label);
-  // A label one line high keeps its line, cut at its edge, rather than wrap out of sight.
-  widget.setWordWrap(!label->AutoSize() &&
-                     widget.height() >= 2 * widget.fontMetrics().lineSpacing());
+  widget.setWordWrap(
+      !KeepsOneLine(label->AutoSize(), widget.height(), widget.fontMetrics().lineSpacing()));
 }
 
 bool LabelMirror::eventFilter(QObject* watched, QEvent* event) {
@@ -152,7 +148,7 @@ ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
   connect(widget_, &QScrollBar::valueChanged, this, [this](int position) {
     auto* model = static_cast<VScrollBar*>(Model());
     if (model == nullptr) return;
-    const int direction = Direction(*model);
+    const int direction = ScrollDirection(*model);
     Input([model, direction, position] { model->Track(direction * position); });
   });
   Start(*widget_);
@@ -162,7 +158,7 @@ void ScrollBarMirror::Show() {
   auto* bar = static_cast<VScrollBar*>(Model());
   if (bar == nullptr) return;
   QScrollBar& widget = *widget_;
-  const int direction = Direction(*bar);
+  const int direction = ScrollDirection(*bar);
   widget.setRange(direction * bar->Min(), direction * bar->Max());
   widget.setSingleStep(bar->SmallChange());
   widget.setPageStep(bar->LargeChange());
@@ -187,21 +183,9 @@ void ListMirror::Show() {
   auto* list = static_cast<ComboBox*>(Model());
   if (list == nullptr) return;
   QComboBox& widget = *widget_;
-  // Entries come and go one at a time: only those from the first difference on are renewed.
-  const auto count = static_cast<std::size_t>(list->ListCount());
-  std::size_t same = 0;
-  while (same < shown_.size() && same < count &&
-         shown_.at(same) == list->List(static_cast<int>(same))) {
-    ++same;
-  }
-  while (shown_.size() > same) {
-    shown_.pop_back();
-    widget.removeItem(static_cast<int>(shown_.size()));
-  }
-  for (std::size_t i = same; i < count; ++i) {
-    shown_.push_back(list->List(static_cast<int>(i)));
-    widget.addItem(QString::fromStdString(shown_.back()));
-  }
+  MirrorListEntries(
+      *list, shown_, [&widget](std::size_t index) { widget.removeItem(static_cast<int>(index)); },
+      [&widget](const std::string& entry) { widget.addItem(QString::fromStdString(entry)); });
   widget.setCurrentIndex(list->ListIndex());
   // The toolkit never opens the list narrower than the box.
   widget.view()->setMinimumWidth(list->DroppedWidth());

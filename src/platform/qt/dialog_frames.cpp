@@ -3,19 +3,14 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/xcb_reply.h"
+
 namespace quorvels::qt {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 struct Disconnect {
   void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
@@ -24,15 +19,9 @@ struct Disconnect {
 // A manager answers at once; a loaded machine may take a little.
 constexpr int kAnswerWaitMs = 500;
 
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 std::vector<uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                 xcb_atom_t type) {
-  Reply<xcb_get_property_reply_t> reply(
+  XcbReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return {};
   const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -47,9 +36,9 @@ std::optional<FrameExtents> ReadFrame(xcb_connection_t* c, xcb_window_t window,
 
 bool WindowExists(xcb_connection_t* c, xcb_window_t window) {
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_window_attributes_reply_t> reply(
+  XcbReply<xcb_get_window_attributes_reply_t> reply(
       xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   return reply != nullptr;
 }
 
@@ -62,15 +51,15 @@ FrameExtents AskManager(xcb_window_t window) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   // A manager names a window of its own here while it runs.
   const std::vector<uint32_t> check =
-      Cardinals(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+      Cardinals(c, root, InternAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
   if (check.empty() || !WindowExists(c, check[0])) return {};
-  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
   const std::vector<uint32_t> supported =
-      Cardinals(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+      Cardinals(c, root, InternAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
   if (std::find(supported.begin(), supported.end(), request) == supported.end()) {
     return kGuessedFrame;
   }
-  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+  const xcb_atom_t extents = InternAtom(c, "_NET_FRAME_EXTENTS");
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;  // this connection's own interest
   xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
   if (const std::optional<FrameExtents> known = ReadFrame(c, window, extents)) return *known;
@@ -86,7 +75,7 @@ FrameExtents AskManager(xcb_window_t window) {
   xcb_flush(c);
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
   while (poll(&fd, 1, kAnswerWaitMs) > 0) {
-    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
       if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
       const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
       if (change->window != window || change->atom != extents) continue;

@@ -1,32 +1,20 @@
 #include "platform/qt/peer_widget.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QWindow>
 
 #include "platform/qt/key_codes.h"
+#include "platform/qt/qt_input.h"
 #include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
-namespace {
-
-int16_t ButtonMask(Qt::MouseButtons buttons) {
-  int16_t mask = 0;
-  if (buttons & Qt::LeftButton) mask |= 1;
-  if (buttons & Qt::RightButton) mask |= 2;
-  if (buttons & Qt::MiddleButton) mask |= 4;
-  return mask;
-}
-
-}  // namespace
 
 PeerWidget::PeerWidget(Observer& observer, InputSink* sink, const Image* image,
                        Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), observer_(observer), sink_(sink), image_(image) {
+    : IdleDeleteWidget(nullptr, flags), observer_(observer), sink_(sink), image_(image) {
   // Every pixel comes from the image: no background fill before painting, no flicker.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -44,10 +32,9 @@ void PeerWidget::PaintDirectly() {
 QPaintEngine* PeerWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
 
 void PeerWidget::Orphan() {
-  orphaned_ = true;
   sink_ = nullptr;
   image_ = nullptr;
-  if (dispatch_depth_ == 0) {
+  if (GiveUp()) {
     delete this;
     return;
   }
@@ -58,41 +45,14 @@ void PeerWidget::Orphan() {
   }
 }
 
-void PeerWidget::DeleteWhenIdle() {
-  if (delete_queued_) return;
-  delete_queued_ = true;
-  // Queued on the application, not on this widget: a call queued on the widget is delivered
-  // through its own event(), which would go on using the widget after the delete.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [self = QPointer<PeerWidget>(this)] {
-        if (self.isNull()) return;
-        if (self->dispatch_depth_ > 0) {
-          // Inside one of its handlers again: that handler's end queues the deletion anew.
-          self->delete_queued_ = false;
-          return;
-        }
-        delete self.data();
-      },
-      Qt::QueuedConnection);
-}
-
 void PeerWidget::RunChildInput(const std::function<void()>& handler) {
-  if (orphaned_) return;
-  ++dispatch_depth_;
-  RunGuarded(handler);
-  --dispatch_depth_;
-  if (orphaned_ && dispatch_depth_ == 0) DeleteWhenIdle();
+  if (GivenUp()) return;
+  Dispatching([&] { RunGuarded(handler); });
 }
 
-bool PeerWidget::event(QEvent* event) {
-  ++dispatch_depth_;
-  if (event->type() == QEvent::WindowActivate && !orphaned_) observer_.OnToolkitActivated(*this);
-  const bool handled = QWidget::event(event);
-  --dispatch_depth_;
-  // A handler unloaded the window while it ran: delete it once the toolkit is done with it.
-  if (orphaned_ && dispatch_depth_ == 0) DeleteWhenIdle();
-  return handled;
+bool PeerWidget::HandleEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !GivenUp()) observer_.OnToolkitActivated(*this);
+  return IdleDeleteWidget::HandleEvent(event);
 }
 
 void PeerWidget::paintEvent(QPaintEvent* event) {
@@ -121,18 +81,7 @@ void PeerWidget::paintEvent(QPaintEvent* event) {
   for (const QRect& r : rest) painter.fillRect(r, Qt::black);
 }
 
-void PeerWidget::keyPressEvent(QKeyEvent* event) {
-  if (sink_ == nullptr) return;
-  const int key = event->key();
-  const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-  const int16_t shift = ShiftStateFromQt(static_cast<int>(event->modifiers()), key);
-  RunGuarded([&] { sink_->DispatchKeyDown(VirtualKeyFromQtKey(key, keypad), shift); });
-  // The key-down handler may have closed the window.
-  const QString text = event->text();
-  if (sink_ != nullptr && !text.isEmpty() && text.at(0).unicode() < 0x80) {
-    RunGuarded([&] { sink_->DispatchKeyPress(static_cast<int16_t>(text.at(0).unicode())); });
-  }
-}
+void PeerWidget::keyPressEvent(QKeyEvent* event) { ForwardKey(sink_, *event); }
 
 void PeerWidget::mousePressEvent(QMouseEvent* event) {
   if (sink_ == nullptr) return;

@@ -1,16 +1,16 @@
 #pragma once
 // The toolkit widget behind one of the program's windows: it paints from the window's
 // persistent image and turns the toolkit's input into calls on the window's model.
-#include <QWidget>
 #include <functional>
 
+#include "platform/qt/idle_delete_widget.h"
 #include "platform/raster/image.h"
 #include "platform/ui/types.h"
 #include "platform/ui/window_system.h"
 
 namespace quorvels::qt {
 
-class PeerWidget : public QWidget {
+class PeerWidget : public IdleDeleteWidget {
  public:
   class Observer {
    public:
@@ -30,7 +30,7 @@ class PeerWidget : public QWidget {
   // which may be freed. The widget itself is deleted as soon as it is not inside one of its
   // own event handlers.
   void Orphan();
-  bool Orphaned() const { return orphaned_; }
+  bool Orphaned() const { return GivenUp(); }
 
   // Runs a model handler for input that a child widget of this window received (a control's
   // widget), as the window's own input runs: the handler's error is kept (RunGuarded), and
@@ -39,7 +39,7 @@ class PeerWidget : public QWidget {
   void RunChildInput(const std::function<void()>& handler);
 
  protected:
-  bool event(QEvent* event) override;
+  bool HandleEvent(QEvent* event) override;
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,14 +48,9 @@ class PeerWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void DeleteWhenIdle();
-
   Observer& observer_;
   InputSink* sink_;
   const Image* image_;
-  int dispatch_depth_ = 0;
-  bool orphaned_ = false;
-  bool delete_queued_ = false;
   bool direct_ = false;
 };
 

@@ -7,13 +7,12 @@
 #include <QImage>
 #include <QMimeData>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "platform/qt/clipboard_server_launch.h"
+#include "platform/qt/xcb_reply.h"
 #include "platform/raster/png_writer.h"
 
 namespace quorvels::qt {
@@ -26,18 +25,11 @@ xcb_connection_t* XcbConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 xcb_window_t SelectionOwner(xcb_connection_t* c, const char* selection) {
-  const xcb_atom_t atom = Atom(c, selection);
+  const xcb_atom_t atom = InternAtom(c, selection);
   if (atom == XCB_ATOM_NONE) return XCB_NONE;
-  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr), &std::free);
+  XcbReply<xcb_get_selection_owner_reply_t> reply(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr));
   return reply ? reply->owner : XCB_NONE;
 }
 

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <cstdio>
 
+#include "base/same_name.h"
+
 namespace quorvels::qt {
 namespace {
 
@@ -21,14 +23,12 @@ ColorRef ColorRefFromQt(const QColor& color) {
 }  // namespace
 
 WindowHandle QtDesktop::FindWindow(std::string_view title) {
-  const QString wanted = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
   for (xcb_window_t window : x11_.ClientWindows()) {
     const auto handle = static_cast<WindowHandle>(window);
     if (windows_.IsGone(handle)) continue;  // destroyed by us, its X window not yet
     const std::optional<std::string> text = x11_.Title(window);
     if (!text) continue;
-    const QString found = QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
-    if (found.compare(wanted, Qt::CaseInsensitive) == 0) return handle;
+    if (SameName(*text, title)) return handle;
   }
   return 0;
 }

@@ -2,45 +2,31 @@
 
 #include <xcb/xinerama.h>
 
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
+#include "platform/qt/idle_delete_widget.h"
 #include "platform/qt/key_codes.h"
+#include "platform/qt/qt_input.h"
+#include "platform/qt/xcb_reply.h"
 #include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-int16_t ButtonMask(Qt::MouseButtons buttons) {
-  int16_t mask = 0;
-  if (buttons & Qt::LeftButton) mask |= 1;
-  if (buttons & Qt::RightButton) mask |= 2;
-  if (buttons & Qt::MiddleButton) mask |= 4;
-  return mask;
-}
 
 std::vector<PixelRect> XineramaHeads(xcb_connection_t* connection) {
   std::vector<PixelRect> heads;
   const xcb_query_extension_reply_t* extension =
       xcb_get_extension_data(connection, &xcb_xinerama_id);
   if (extension == nullptr || extension->present == 0) return heads;
-  Reply<xcb_xinerama_is_active_reply_t> active(
+  XcbReply<xcb_xinerama_is_active_reply_t> active(
       xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
   if (!active || active->state == 0) return heads;
-  Reply<xcb_xinerama_query_screens_reply_t> screens(xcb_xinerama_query_screens_reply(
+  XcbReply<xcb_xinerama_query_screens_reply_t> screens(xcb_xinerama_query_screens_reply(
       connection, xcb_xinerama_query_screens(connection), nullptr));
   if (!screens) return heads;
   const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens.get());
@@ -55,11 +41,11 @@ std::vector<PixelRect> XineramaHeads(xcb_connection_t* connection) {
 }  // namespace
 
 // A black, frameless window above the desktop that hands its input to the saver.
-class CoverWidget : public QWidget {
+class CoverWidget : public IdleDeleteWidget {
  public:
   CoverWidget(const PixelRect& at, QPoint saver_origin, InputSink& sink)
-      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                             Qt::BypassWindowManagerHint),
+      : IdleDeleteWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                      Qt::BypassWindowManagerHint),
         saver_origin_(saver_origin),
         sink_(&sink) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -74,20 +60,12 @@ class CoverWidget : public QWidget {
   // toolkit is done with the event being handled, which may be this widget's own.
   void Close() {
     sink_ = nullptr;
-    closed_ = true;
+    const bool idle = GiveUp();
     hide();
-    if (dispatch_depth_ == 0) DeleteWhenIdle();
+    if (idle) DeleteWhenIdle();
   }
 
  protected:
-  bool event(QEvent* event) override {
-    ++dispatch_depth_;
-    const bool handled = QWidget::event(event);
-    --dispatch_depth_;
-    if (closed_ && dispatch_depth_ == 0) DeleteWhenIdle();
-    return handled;
-  }
-
   void paintEvent(QPaintEvent* event) override {
     QPainter(this).fillRect(event->rect(), Qt::black);
   }
@@ -106,17 +84,7 @@ class CoverWidget : public QWidget {
     });
   }
 
-  void keyPressEvent(QKeyEvent* event) override {
-    if (sink_ == nullptr) return;
-    const int key = event->key();
-    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    const int16_t shift = ShiftStateFromQt(static_cast<int>(event->modifiers()), key);
-    RunGuarded([&] { sink_->DispatchKeyDown(VirtualKeyFromQtKey(key, keypad), shift); });
-    const QString text = event->text();
-    if (sink_ != nullptr && !text.isEmpty() && text.at(0).unicode() < 0x80) {
-      RunGuarded([&] { sink_->DispatchKeyPress(static_cast<int16_t>(text.at(0).unicode())); });
-    }
-  }
+  void keyPressEvent(QKeyEvent* event) override { ForwardKey(sink_, *event); }
 
   // Only the saver closes its covers.
   void closeEvent(QCloseEvent* event) override { event->ignore(); }
@@ -131,21 +99,8 @@ class CoverWidget : public QWidget {
     RunGuarded([&] { dispatch(shift, at, event->buttons(), event->button()); });
   }
 
-  void DeleteWhenIdle() {
-    if (delete_queued_) return;
-    delete_queued_ = true;
-    // Queued on the application, not on this widget: the call must not arrive through this
-    // widget's own event handling, which would go on after the delete.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self = QPointer<CoverWidget>(this)] { delete self.data(); },
-        Qt::QueuedConnection);
-  }
-
   QPoint saver_origin_;
   InputSink* sink_;
-  int dispatch_depth_ = 0;
-  bool closed_ = false;
-  bool delete_queued_ = false;
 };
 
 std::vector<PixelRect> Monitors(xcb_connection_t* connection) {

@@ -1,18 +1,14 @@
 #include "platform/qt/x11_windows.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+
+#include "platform/qt/xcb_reply.h"
 
 namespace quorvels::qt {
 namespace {
 
 // xcb hands out replies and errors allocated with malloc.
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }  // NOLINT(cppcoreguidelines-no-malloc)
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr uint32_t kSourcePager = 2;  // _NET_ACTIVE_WINDOW request on the user's behalf
 
@@ -26,31 +22,27 @@ X11Windows::X11Windows(xcb_connection_t* connection) : connection_(connection) {
 }
 
 bool X11Windows::Check(xcb_void_cookie_t cookie) {
-  Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+  XcbReply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
   return !error;
 }
 
-xcb_atom_t X11Windows::Atom(std::string_view name) {
-  auto cookie = xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.data());
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+xcb_atom_t X11Windows::Atom(std::string_view name) { return InternAtom(connection_, name); }
 
 bool X11Windows::Exists(xcb_window_t window) {
   if (window == 0) return false;
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+  XcbReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   return reply != nullptr;
 }
 
 std::optional<WindowGeometry> X11Windows::Geometry(xcb_window_t window) {
   if (window == 0) return std::nullopt;
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_geometry_reply_t> reply(
+  XcbReply<xcb_get_geometry_reply_t> reply(
       xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   if (!reply) return std::nullopt;
   return WindowGeometry{reply->x, reply->y, reply->width, reply->height};
 }
@@ -58,18 +50,18 @@ std::optional<WindowGeometry> X11Windows::Geometry(xcb_window_t window) {
 std::optional<xcb_window_t> X11Windows::Parent(xcb_window_t window) {
   if (window == 0) return std::nullopt;
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_query_tree_reply_t> reply(
+  XcbReply<xcb_query_tree_reply_t> reply(
       xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   if (!reply) return std::nullopt;
   return reply->parent;
 }
 
 std::vector<xcb_window_t> X11Windows::Children(xcb_window_t window) {
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_query_tree_reply_t> reply(
+  XcbReply<xcb_query_tree_reply_t> reply(
       xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   if (!reply) return {};
   const xcb_window_t* children = xcb_query_tree_children(reply.get());
   return {children, children + xcb_query_tree_children_length(reply.get())};
@@ -79,9 +71,9 @@ std::optional<std::string> X11Windows::TextProperty(xcb_window_t window, xcb_ato
                                                     xcb_atom_t type) {
   if (property == XCB_ATOM_NONE) return std::nullopt;
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return std::nullopt;
   const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
   return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
@@ -90,10 +82,10 @@ std::optional<std::string> X11Windows::TextProperty(xcb_window_t window, xcb_ato
 bool X11Windows::HasProperty(xcb_window_t window, xcb_atom_t property) {
   if (property == XCB_ATOM_NONE) return false;
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 0),
       &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   return reply && reply->type != XCB_ATOM_NONE;
 }
 
@@ -158,7 +150,7 @@ void X11Windows::Raise(xcb_window_t window) {
 std::vector<uint32_t> X11Windows::Values(xcb_window_t window, xcb_atom_t property,
                                          xcb_atom_t type) {
   constexpr uint32_t kMaxValues = 1024;
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, window, property, type, 0, kMaxValues),
       nullptr));
   if (!reply || reply->format != 32 || reply->type != type) return {};
@@ -205,9 +197,9 @@ bool X11Windows::Reparent(xcb_window_t window, xcb_window_t parent, int16_t x, i
 
 bool X11Windows::WatchStructure(xcb_window_t window) {
   xcb_generic_error_t* raw_error = nullptr;
-  Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+  XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window), &raw_error));
-  Reply<xcb_generic_error_t> error(raw_error);
+  XcbReply<xcb_generic_error_t> error(raw_error);
   if (!attributes) return false;
   const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   return Check(xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));

@@ -1,21 +1,14 @@
 #include "platform/sim/sim_desktop.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/same_name.h"
 #include "platform/ui/control_host.h"
 
 namespace quorvels::sim {
 namespace {
 
 constexpr int32_t kDialogBorder = 3;
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string Num(int64_t value) { return std::to_string(value); }
 
@@ -197,7 +190,7 @@ void SimDesktop::ReactivateActive() {
 
 void SimDesktop::SetRegistryValue(std::string_view key, std::string_view value, int32_t type,
                                   std::vector<uint8_t> bytes) {
-  registry_[Lower(key) + "\\" + Lower(value)] = {type, std::move(bytes)};
+  registry_[AsciiLowered(key) + "\\" + AsciiLowered(value)] = {type, std::move(bytes)};
 }
 
 void SimDesktop::SetClipboardBitmap(Image image) {
@@ -222,10 +215,9 @@ std::vector<const SimWindow*> SimDesktop::Windows() const {
 }
 
 WindowHandle SimDesktop::FindWindow(std::string_view title) {
-  const std::string wanted = Lower(title);
   WindowHandle found = 0;
   for (const auto& [handle, w] : windows_) {
-    if (w->style != WindowStyle::kChild && w->parent == 0 && Lower(w->title) == wanted) {
+    if (w->style != WindowStyle::kChild && w->parent == 0 && SameName(w->title, title)) {
       found = handle;
       break;
     }
@@ -302,7 +294,7 @@ int32_t SimDesktop::PlatformId() {
 RegistryRead SimDesktop::ReadUserRegistryValue(std::string_view key, std::string_view value,
                                                std::size_t buffer_size) {
   RegistryRead read;
-  auto it = registry_.find(Lower(key) + "\\" + Lower(value));
+  auto it = registry_.find(AsciiLowered(key) + "\\" + AsciiLowered(value));
   if (it == registry_.end()) {
     read.result = 2;  // ERROR_FILE_NOT_FOUND
   } else if (it->second.bytes.size() > buffer_size) {

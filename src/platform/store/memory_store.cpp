@@ -28,18 +28,6 @@ std::string MemoryStore::ReadSetting(std::string_view application, std::string_v
   return std::string(default_text);
 }
 
-void MemoryStore::WriteSetting(std::string_view application, std::string_view section,
-                               std::string_view name, std::string_view text) {
-  const SettingChange change{std::string(name), std::string(text)};
-  ApplyChanges(application, section, std::span(&change, 1));
-}
-
-void MemoryStore::RemoveSetting(std::string_view application, std::string_view section,
-                                std::string_view name) {
-  const SettingChange change{std::string(name), std::nullopt};
-  ApplyChanges(application, section, std::span(&change, 1));
-}
-
 void MemoryStore::ApplyChanges(std::string_view application, std::string_view section,
                                std::span<const SettingChange> changes) {
   // Everything is checked before anything changes, so a refusal leaves the store as it was.

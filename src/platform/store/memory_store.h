@@ -13,7 +13,7 @@
 
 namespace quorvels {
 
-class MemoryStore : public SettingsStore {
+class MemoryStore : public BatchOnlyStore {
  public:
   struct Entry {
     std::string application;
@@ -24,10 +24,6 @@ class MemoryStore : public SettingsStore {
 
   std::string ReadSetting(std::string_view application, std::string_view section,
                           std::string_view name, std::string_view default_text) override;
-  void WriteSetting(std::string_view application, std::string_view section, std::string_view name,
-                    std::string_view text) override;
-  void RemoveSetting(std::string_view application, std::string_view section,
-                     std::string_view name) override;
   void ApplyChanges(std::string_view application, std::string_view section,
                     std::span<const SettingChange> changes) override;
   std::unique_ptr<ValueEnumeration> OpenForEnumeration(std::string_view application,

@@ -80,4 +80,19 @@ class SettingsStore {
                                                                std::string_view section) = 0;
 };
 
+// A store whose every change is a batch: one value written or removed is a batch of one.
+class BatchOnlyStore : public SettingsStore {
+ public:
+  void WriteSetting(std::string_view application, std::string_view section, std::string_view name,
+                    std::string_view text) final {
+    const SettingChange change{std::string(name), std::string(text)};
+    ApplyChanges(application, section, std::span(&change, 1));
+  }
+  void RemoveSetting(std::string_view application, std::string_view section,
+                     std::string_view name) final {
+    const SettingChange change{std::string(name), std::nullopt};
+    ApplyChanges(application, section, std::span(&change, 1));
+  }
+};
+
 }  // namespace quorvels

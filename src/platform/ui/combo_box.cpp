@@ -1,20 +1,12 @@
 #include "platform/ui/combo_box.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "base/same_name.h"
+
 namespace quorvels {
-namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ComboBox::AddItem(std::string text) {
   entries_.push_back({std::move(text), 0});
@@ -51,7 +43,7 @@ std::string ComboBox::Text() const {
 
 int ComboBox::FindStringExact(std::string_view text) const {
   for (int i = 0; i < ListCount(); ++i) {
-    if (EqualIgnoringCase(List(i), text)) return i;
+    if (SameName(List(i), text)) return i;
   }
   return kNoSelection;
 }

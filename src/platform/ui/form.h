@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/raster/image.h"
-#include "platform/ui/platform.h"
-#include "platform/ui/target.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/image_window.h"
 
 namespace quorvels {
 
@@ -16,7 +13,7 @@ class Forms;
 
 enum class ScaleMode { kTwips, kPixels };
 
-class Form : public Target, public InputSink, public std::enable_shared_from_this<Form> {
+class Form : public ImageWindow, public InputSink, public std::enable_shared_from_this<Form> {
  public:
   Form(Platform& platform, Forms& forms, WindowStyle style, ScaleMode scale);
   ~Form() override;
@@ -48,16 +45,9 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   bool Unload();
   bool IsLoaded() const { return loaded_; }
 
-  // Target. hwnd stays the same number after the window is gone, so IsWindow fails on it.
-  WindowHandle hwnd() const override { return handle_; }
+  // Target: in the form's scale mode.
   double ScaleWidth() const override;
   double ScaleHeight() const override;
-  Image& hdc() override { return image_; }
-  // Setting the background clears the persistent image to it, as the toolkit does.
-  void SetBackColor(ColorRef color) override;
-  ColorRef BackColor() const override { return back_color_; }
-  void Cls() override;
-  void Refresh() override;
 
   // InputSink: ignored once the window is gone.
   void DispatchActivate() override;
@@ -82,23 +72,16 @@ class Form : public Target, public InputSink, public std::enable_shared_from_thi
   virtual void OnUnload() {}
   virtual void OnDisplayChange() {}
 
-  WindowPeer* peer() const { return peer_.get(); }
+  using ImageWindow::peer;
 
  private:
-  void SyncImageToClient();
-
-  Platform& platform_;
   Forms& forms_;
   ScaleMode scale_;
-  std::unique_ptr<WindowPeer> peer_;
-  WindowHandle handle_ = 0;
   std::string caption_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = false;
   bool loaded_ = true;
   bool unloading_ = false;
-  ColorRef back_color_ = 0;
-  Image image_;
 };
 
 }  // namespace quorvels

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/key_stroke.h"
 #include "platform/wayland/key_codes.h"
 
 namespace quorvels::wayland {
@@ -194,7 +195,9 @@ void SeatInput::SendKeyDown(xkb_keycode_t code) {
   const int16_t shift = ShiftState(active(XKB_MOD_NAME_SHIFT), active(XKB_MOD_NAME_CTRL),
                                    active(XKB_MOD_NAME_ALT), sym);
   const uint32_t character = xkb_state_key_get_utf32(state_, code);
-  const int16_t ascii = character > 0 && character < 128 ? static_cast<int16_t>(character) : 0;
+  // 0 is no character (xkb's answer for a key without one).
+  const int16_t ascii =
+      character > 0 && ReachesKeyPress(character) ? static_cast<int16_t>(character) : 0;
   receiver_.OnKeyDown(keyboard_surface_, VirtualKeyFromKeysym(sym), shift, ascii);
 }
 

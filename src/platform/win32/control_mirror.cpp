@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "base/numbers.h"
+#include "platform/ui/control_pixels.h"
+#include "platform/ui/mirror_rules.h"
 #include "platform/win32/dispatch_scope.h"
 #include "platform/win32/form_controls.h"
+#include "platform/win32/key_state.h"
 #include "platform/win32/screen_info.h"
 #include "platform/win32/wide_text.h"
 
@@ -13,12 +15,6 @@ namespace {
 
 // The open part of a drop-down list: the control's window height includes it.
 constexpr int32_t kDroppedListHeight = 200;
-
-// The system shows a bar's minimum at the top, as the model shows its Min; when Min is the
-// larger end the system's scale runs negated, so that up still moves toward Min.
-int Direction(const VScrollBar& bar) { return bar.Min() > bar.Max() ? -1 : 1; }
-
-bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -117,12 +113,8 @@ void ControlMirror::Input(const std::function<void()>& handler) {
 }
 
 void ControlMirror::ShowPlacement(const Control& control, int32_t extra_height) {
-  const ScreenInfo screen = PrimaryScreen();
-  const int32_t x = RoundToInt32(control.Left() / screen.twips_per_pixel_x);
-  const int32_t y = RoundToInt32(control.Top() / screen.twips_per_pixel_y);
-  const int32_t width = RoundToInt32(control.Width() / screen.twips_per_pixel_x);
-  const int32_t height = RoundToInt32(control.Height() / screen.twips_per_pixel_y);
-  SetWindowPos(window_, nullptr, x, y, std::max(width, 0), std::max(height + extra_height, 0),
+  const PixelRect at = ControlPixelRect(control, PrimaryScreen());
+  SetWindowPos(window_, nullptr, at.left, at.top, at.Width(), at.Height() + extra_height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   if ((IsWindowEnabled(window_) != FALSE) != control.Enabled()) {
     EnableWindow(window_, control.Enabled() ? TRUE : FALSE);
@@ -213,8 +205,7 @@ void LabelMirror::Show() {
   if (label->GetAlignment() == Alignment::kRight) align = SS_RIGHT;
   const ScreenInfo screen = PrimaryScreen();
   const double height_px = label->Height() / screen.twips_per_pixel_y;
-  // A label one line high keeps its line, cut at its edge, rather than wrap out of sight.
-  if (align == SS_LEFT && (label->AutoSize() || height_px < 2.0 * host().LineHeight())) {
+  if (align == SS_LEFT && KeepsOneLine(label->AutoSize(), height_px, host().LineHeight())) {
     align = SS_LEFTNOWORDWRAP;
   }
   SetStyleBits(SS_TYPEMASK | WS_BORDER, align | (label->Border() ? WS_BORDER : 0));
@@ -250,7 +241,7 @@ ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
 void ScrollBarMirror::Show() {
   auto* bar = static_cast<VScrollBar*>(Model());
   if (bar == nullptr) return;
-  const int direction = Direction(*bar);
+  const int direction = ScrollDirection(*bar);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
@@ -290,7 +281,7 @@ bool ScrollBarMirror::VScroll(UINT code) {
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(window(), SB_CTL, &info);
-      const int32_t value = Direction(*bar) * info.nTrackPos;
+      const int32_t value = ScrollDirection(*bar) * info.nTrackPos;
       Input([bar, value] { bar->Track(value); });
       break;
     }
@@ -318,22 +309,13 @@ bool ListMirror::NativeChar(WPARAM ch) const { return Dropped() || (ch != L'\r' 
 void ListMirror::Show() {
   auto* list = static_cast<ComboBox*>(Model());
   if (list == nullptr) return;
-  // Entries come and go one at a time: only those from the first difference on are renewed.
-  const auto count = static_cast<std::size_t>(list->ListCount());
-  std::size_t same = 0;
-  while (same < shown_.size() && same < count &&
-         shown_.at(same) == list->List(static_cast<int>(same))) {
-    ++same;
-  }
-  while (shown_.size() > same) {
-    shown_.pop_back();
-    SendMessageW(window(), CB_DELETESTRING, shown_.size(), 0);
-  }
-  for (std::size_t i = same; i < count; ++i) {
-    shown_.push_back(list->List(static_cast<int>(i)));
-    const std::wstring text = Widen(shown_.back());
-    SendMessageW(window(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
+  const HWND box = window();
+  MirrorListEntries(
+      *list, shown_, [box](std::size_t index) { SendMessageW(box, CB_DELETESTRING, index, 0); },
+      [box](const std::string& entry) {
+        const std::wstring text = Widen(entry);
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      });
   SendMessageW(window(), CB_SETCURSEL, static_cast<WPARAM>(list->ListIndex()), 0);
   // The system never opens the list narrower than the box.
   SendMessageW(window(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(list->DroppedWidth(), 0)),

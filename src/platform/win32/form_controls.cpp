@@ -3,20 +3,11 @@
 #include <algorithm>
 
 #include "platform/ui/handler_guard.h"
+#include "platform/ui/key_stroke.h"
+#include "platform/win32/key_state.h"
 #include "platform/win32/win_handles.h"
 
 namespace quorvels::win32 {
-namespace {
-
-int16_t ShiftState() {
-  int16_t shift = 0;
-  if ((GetKeyState(VK_SHIFT) & 0x8000) != 0) shift |= kShiftMask;
-  if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) shift |= kCtrlMask;
-  if ((GetKeyState(VK_MENU) & 0x8000) != 0) shift |= kAltMask;
-  return shift;
-}
-
-}  // namespace
 
 FormControls::FormControls(HWND form, InputSink* sink, HFONT font)
     : form_(form), sink_(sink), font_(font) {
@@ -124,7 +115,7 @@ void FormControls::KeyDown(WPARAM key) {
 }
 
 void FormControls::KeyPress(WPARAM ch) {
-  if (Form() == nullptr || sink_ == nullptr || ch >= 0x80) return;
+  if (Form() == nullptr || sink_ == nullptr || !ReachesKeyPress(static_cast<uint32_t>(ch))) return;
   const auto ascii = static_cast<int16_t>(ch);
   InputSink* sink = sink_;
   Input([sink, ascii] { sink->DispatchKeyPress(ascii); });

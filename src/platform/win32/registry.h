@@ -1,13 +1,13 @@
 #pragma once
 // Thin access to the registry: keys owned by an object, text as UTF-16 at the calls, and every
 // failure as one RegistryError naming the key and the system's reason.
-#include <windows.h>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/win32/win_api.h"
 
 namespace quorvels::win32 {
 

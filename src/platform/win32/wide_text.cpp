@@ -1,8 +1,8 @@
 #include "platform/win32/wide_text.h"
 
-#include <windows.h>
-
 #include <climits>
+
+#include "platform/win32/win_api.h"
 
 namespace quorvels::win32 {
 namespace {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "platform/ui/handler_guard.h"
+#include "platform/ui/key_stroke.h"
 #include "platform/win32/dispatch_scope.h"
+#include "platform/win32/key_state.h"
 #include "platform/win32/present.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/wide_text.h"
@@ -54,14 +56,6 @@ Styles StylesFor(WindowStyle style) {
       return {WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0};
   }
   return {WS_POPUP, 0};
-}
-
-int16_t ShiftState() {
-  int16_t shift = 0;
-  if ((GetKeyState(VK_SHIFT) & 0x8000) != 0) shift |= kShiftMask;
-  if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) shift |= kCtrlMask;
-  if ((GetKeyState(VK_MENU) & 0x8000) != 0) shift |= kAltMask;
-  return shift;
 }
 
 int16_t ButtonMask(WPARAM wparam) {
@@ -280,7 +274,7 @@ LRESULT WinWindowSystem::Handle(HWND window, UINT message, WPARAM wparam, LPARAM
       return 0;
     }
     case WM_CHAR:
-      if (wparam < 0x80) {
+      if (ReachesKeyPress(static_cast<uint32_t>(wparam))) {
         const auto ascii = static_cast<int16_t>(wparam);
         Deliver(window, [&](InputSink& sink) { sink.DispatchKeyPress(ascii); });
       }

@@ -1,4 +1,4 @@
-#include "saver/random_back_color.h"
+#include "render/random_back_color.h"
 
 #include "base/numbers.h"
 

@@ -21,6 +21,8 @@ PACKAGES=(
   xscreensaver xscreensaver-data libxml2-utils
   # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
   libxcb-xinerama0-dev xserver-xephyr
+  # the toolkit's Xlib display: its handler of a lost X server is replaced by ours
+  libx11-dev
   # Wayland backend: the client library and wayland-scanner, the protocol descriptions
   # (xdg-shell), XKB keymaps, Qt's Wayland platform for the dialog, and wl-clipboard, whose
   # wl-copy holds a copied picture after the saver exits

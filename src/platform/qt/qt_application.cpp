@@ -1,5 +1,6 @@
 #include "platform/qt/qt_application.h"
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 
 #include <QGuiApplication>
@@ -51,6 +52,11 @@ void SayIfTheServerWentAway() {
   std::fflush(stderr);
 }
 
+// The toolkit also talks through an Xlib display on the same connection; when Xlib is the
+// first to find the server gone, its own handler prints a report of its own before it ends
+// the process. Ending with status 1 is kept; the one line comes from the exit handler above.
+int EndForLostServer(Display* /*display*/) { std::exit(1); }
+
 }  // namespace
 
 ServerLossNotice::ServerLossNotice(xcb_connection_t* connection) {
@@ -59,9 +65,13 @@ ServerLossNotice::ServerLossNotice(xcb_connection_t* connection) {
   const char* display = std::getenv("DISPLAY");
   g_display_name = display != nullptr ? display : "";
   g_watched_connection.store(connection);
+  if (connection != nullptr) previous_io_handler_ = XSetIOErrorHandler(EndForLostServer);
 }
 
-ServerLossNotice::~ServerLossNotice() { g_watched_connection.store(nullptr); }
+ServerLossNotice::~ServerLossNotice() {
+  g_watched_connection.store(nullptr);
+  if (previous_io_handler_ != nullptr) XSetIOErrorHandler(previous_io_handler_);
+}
 
 std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error,
                                            ToolkitPlatform platform) {

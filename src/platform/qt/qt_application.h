@@ -35,6 +35,10 @@ class ServerLossNotice {
   ~ServerLossNotice();
   ServerLossNotice(const ServerLossNotice&) = delete;
   ServerLossNotice& operator=(const ServerLossNotice&) = delete;
+
+ private:
+  // Xlib's handler type, spelled out so that this header needs no Xlib.
+  int (*previous_io_handler_)(struct _XDisplay*) = nullptr;
 };
 
 }  // namespace quorvels::qt

@@ -66,7 +66,14 @@ readme_try() {
 daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
 
 # Our processes run by xscreensaver; the daemon's and the settings program's children.
-hack_pids() { pgrep -u "$XSS_USER" -f "^$HACK( |\$)" || true; }
+# Only the hacks on this test's display: a suite run beside this one has the same user.
+hack_pids() {
+  local pid
+  for pid in $(pgrep -u "$XSS_USER" -f "^$HACK( |\$)"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxE "DISPLAY=$DISPLAY(\.0)?" && echo "$pid"
+  done
+  return 0
+}
 one_hack() {
   local pids
   pids=$(hack_pids)

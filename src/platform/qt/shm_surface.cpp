@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/posix/shared_memory_file.h"
+
 namespace quorvels::qt {
 namespace {
 
@@ -78,17 +80,8 @@ bool LocalServer(xcb_connection_t* c) {
 }
 
 std::unique_ptr<PixelStore> FileSegment(xcb_connection_t* c, std::size_t bytes) {
-  const int fd = memfd_create("quorvels-picture", MFD_CLOEXEC);
+  const auto [fd, memory] = posix::NewSharedMemoryFile(bytes);
   if (fd < 0) return nullptr;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    close(fd);
-    return nullptr;
-  }
   const xcb_shm_seg_t segment = xcb_generate_id(c);
   // The request takes the descriptor along and closes it; the mapping stays.
   if (!Succeeded(c, xcb_shm_attach_fd_checked(c, segment, fd, /*read_only=*/1))) {

@@ -1,34 +1,18 @@
 #include "platform/qt/termination_signals.h"
 
-#include <sys/signalfd.h>
-#include <unistd.h>
-
-#include "platform/posix/termination_signals.h"
-
 namespace quorvels::qt {
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal)
     : on_signal_(std::move(on_signal)) {
-  const sigset_t set = posix::TerminationSet();
-  fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd_ < 0) return;
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  if (signals_.Fd() < 0) return;
+  notifier_ = std::make_unique<QSocketNotifier>(signals_.Fd(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Drain(); });
 }
 
-TerminationSignals::~TerminationSignals() {
-  notifier_.reset();
-  if (fd_ >= 0) close(fd_);
-}
+TerminationSignals::~TerminationSignals() = default;
 
 void TerminationSignals::Drain() {
-  signalfd_siginfo info{};
-  bool received = false;
-  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    received = true;
-    if (received_signal_ == 0) received_signal_ = static_cast<int>(info.ssi_signo);
-  }
-  if (received && on_signal_) on_signal_();
+  if (signals_.Drain() && on_signal_) on_signal_();
 }
 
 }  // namespace quorvels::qt

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/posix/termination_fd.h"
+
 namespace quorvels::qt {
 
 class TerminationSignals {
@@ -16,13 +18,12 @@ class TerminationSignals {
   TerminationSignals& operator=(const TerminationSignals&) = delete;
 
   // The first terminating signal that came in, or 0.
-  int ReceivedSignal() const { return received_signal_; }
+  int ReceivedSignal() const { return signals_.ReceivedSignal(); }
 
  private:
   void Drain();
 
-  int fd_ = -1;
-  int received_signal_ = 0;
+  posix::TerminationFd signals_;  // outlives the notifier that watches it
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void()> on_signal_;
 };

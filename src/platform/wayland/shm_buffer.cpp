@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "platform/posix/shared_memory_file.h"
+
 namespace quorvels::wayland {
 
 std::shared_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int32_t width, int32_t height) {
@@ -13,17 +15,8 @@ std::shared_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int32_t width, int32_t
     return nullptr;
   }
   const std::size_t bytes = static_cast<std::size_t>(width) * height * sizeof(Pixel);
-  const int fd = memfd_create("quorvels-picture", MFD_CLOEXEC);
+  const auto [fd, memory] = posix::NewSharedMemoryFile(bytes);
   if (fd < 0) return nullptr;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    close(fd);
-    return nullptr;
-  }
   std::shared_ptr<ShmBuffer> made(new ShmBuffer());
   made->memory_ = memory;
   made->bytes_ = bytes;

@@ -3,6 +3,7 @@
 // main, see posix/termination_signals.h), so that a terminated saver unloads its window.
 #include <functional>
 
+#include "platform/posix/termination_fd.h"
 #include "platform/wayland/wayland_event_loop.h"
 
 namespace quorvels::wayland {
@@ -10,18 +11,17 @@ namespace quorvels::wayland {
 class TerminationWatch {
  public:
   TerminationWatch(WaylandEventLoop& events, std::function<void()> on_signal);
-  ~TerminationWatch();
+  ~TerminationWatch() = default;
   TerminationWatch(const TerminationWatch&) = delete;
   TerminationWatch& operator=(const TerminationWatch&) = delete;
 
   // The first terminating signal that came in, or 0.
-  int ReceivedSignal() const { return received_signal_; }
+  int ReceivedSignal() const { return signals_.ReceivedSignal(); }
 
  private:
   void Drain();
 
-  int fd_ = -1;
-  int received_signal_ = 0;
+  posix::TerminationFd signals_;
   std::function<void()> on_signal_;
 };
 

@@ -11,6 +11,8 @@ xdotool mousemove 10 10
 start_bg saver wine "$SCR" /s
 saver=$BG_PID
 wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window"
+# Wine maps the window a moment after making it.
+wait_until 10 viewable "quorvels Screen Saver" || fail "saver window not shown"
 info=$(xwininfo -id "$(window_by_title "quorvels Screen Saver")")
 grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver window not at x 0: $info"
 grep -q "Absolute upper-left Y:  0" <<<"$info" || fail "saver window not at y 0: $info"

@@ -34,6 +34,23 @@ bool Set(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
+// The program's run with the user's store: an error that ends it gives one line on stderr and
+// status 1. `window` names the host's window the run draws in, when host words gave one.
+int RunWithUserStore(Platform& platform, const std::string& argument_text,
+                     const HostArguments& host, const HostWindow& window) {
+  try {
+    FileStore store(DefaultStoreRoot());
+    App app(platform, store, argument_text);
+    app.overrides = host.overrides;
+    app.host_switch_text = window.switch_text;
+    app.host_window_text = window.window_text;
+    return RunApp(app, ProgramModes(), std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "quorvels: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
 // The saver on the Wayland compositor, over every output; `ended_by` as for RunOnDesktop.
 int RunSaverOnWayland(const std::string& argument_text, const HostArguments& host, int& ended_by) {
   std::string error;
@@ -45,16 +62,7 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
   wayland::WaylandPlatform backend(*connection);
   wayland::TerminationWatch terminate(
       backend.events(), [&backend] { RunGuarded([&backend] { backend.windows().CloseAll(); }); });
-  int status = 1;
-  try {
-    FileStore store(DefaultStoreRoot());
-    App app(backend.platform(), store, argument_text);
-    app.overrides = host.overrides;
-    status = RunApp(app, ProgramModes(), std::cerr);
-  } catch (const std::exception& e) {
-    std::cerr << "quorvels: " << e.what() << std::endl;
-    status = 1;
-  }
+  const int status = RunWithUserStore(backend.platform(), argument_text, host, HostWindow{});
   const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   return status;
@@ -136,18 +144,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
     });
   });
 
-  int status = 1;
-  try {
-    FileStore store(DefaultStoreRoot());
-    App app(backend.platform(), store, argument_text);
-    app.overrides = host.overrides;
-    app.host_switch_text = window.switch_text;
-    app.host_window_text = window.window_text;
-    status = RunApp(app, ProgramModes(), std::cerr);
-  } catch (const std::exception& e) {
-    std::cerr << "quorvels: " << e.what() << std::endl;
-    status = 1;
-  }
+  const int status = RunWithUserStore(backend.platform(), argument_text, host, window);
   const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
   backend.clipboard().HandOffAtExit();

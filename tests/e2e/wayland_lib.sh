@@ -85,16 +85,7 @@ note() { echo "ok: $*"; }
 as_user() { "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 exec_as_user() { exec "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 
-wait_until() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while ((SECONDS <= end)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
 running() { kill -0 "$1" 2>/dev/null; }
 
 # start_bg NAME COMMAND...: COMMAND as the user in the background, output in $OUT/NAME.out and

@@ -30,17 +30,7 @@ start_xvfb() {
   fail "Xvfb did not start"
 }
 
-# wait_until SECONDS COMMAND...: true once COMMAND succeeds, false after the time is up.
-wait_until() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while ((SECONDS <= end)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
 
 # window_by_title TITLE: the X id (decimal) of the first window with exactly that name.
 window_by_title() {

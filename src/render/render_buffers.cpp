@@ -1,21 +1,40 @@
 #include "render/render_buffers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
-#include "platform/raster/polygon.h"
+#include "platform/raster/polygon_rows.h"
 #include "render/band_geometry.h"
 
 namespace quorvels {
 namespace {
 
-// Most runs are a few pixels (the outline's, a thin band's rows): copied in place rather than
-// through a library call.
+// A band's runs are mostly a few dozen pixels: copied in 16-byte pieces, the last one ending
+// at the run's end (overlapping the one before), rather than pixel by pixel or through a
+// library call; long runs go to the library.
 inline void CopyPixels(const Pixel* from, Pixel* to, int32_t count) {
-  if (count > 16) {
-    std::copy(from, from + count, to);
+  constexpr int32_t kPiece = 16 / sizeof(Pixel);
+  if (count >= kPiece) {
+    if (count > 16 * kPiece) {
+      std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+      return;
+    }
+    int32_t k = 0;
+    for (; k + 2 * kPiece < count; k += 2 * kPiece) {
+      std::memcpy(to + k, from + k, 16);
+      std::memcpy(to + k + kPiece, from + k + kPiece, 16);
+    }
+    if (k + kPiece < count) std::memcpy(to + k, from + k, 16);
+    std::memcpy(to + count - kPiece, from + count - kPiece, 16);
     return;
   }
-  for (int32_t k = 0; k < count; ++k) to[k] = from[k];
+  if (count >= 2) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 2, from + count - 2, 8);
+    return;
+  }
+  to[0] = from[0];
 }
 
 // The band's rows lie a screen row apart, out of the hardware's reach; asking for the lines
@@ -28,8 +47,6 @@ RenderBuffers CreateBuffers(Target& /*target*/, int32_t width, int32_t height) {
   RenderBuffers buffers;
   buffers.width = width;
   buffers.height = height;
-  buffers.filled_from.resize(static_cast<std::size_t>(std::max(height, 0)));
-  buffers.filled_to.resize(static_cast<std::size_t>(std::max(height, 0)));
   buffers.live = true;
   return buffers;
 }
@@ -42,71 +59,68 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   if (area.Empty()) {
     return;
   }
-  // The box bounds the change; the strips learn the band's own spans as they are written.
+  // The box bounds the change; the strips learn the band's own rows as they are written.
   image.MarkDirtyBounds(area);
+  Pixel* const top_row = image.Row(area.top);
+  const std::ptrdiff_t pitch = image.width();
 
   const PatchTile& tile = buffers.pattern;
   if (tile.Empty()) {
     // A fresh pattern buffer is black.
-    FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
-      std::fill(image.Row(y) + x0, image.Row(y) + x1, kBlack);
-      image.MarkDirtySpan(y, x0, x1);
-    });
-    TracePolygonOutline(band, area, [&](int32_t x, int32_t y) {
-      image.Row(y)[x] = kBlack;
-      image.MarkDirtySpan(y, x, x + 1);
+    ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
+      for (const RowRun& run : runs) {
+        Pixel* row = top_row + (run.y - area.top) * pitch;
+        std::fill(row + run.x0, row + run.x1, kBlack);
+        image.MarkDirtySpan(run.y, run.x0, run.x1);
+      }
     });
     return;
   }
   const int32_t stride = buffers.wide_stride;
-  // Pixels x0 <= x < x1 of row y from the pattern. The wide row holds whole tiles, so from
-  // the tile's column of x0 on it runs to its end and then starts at its beginning again.
-  const auto reveal = [&](Pixel* row, int32_t y, int32_t x0, int32_t x1) {
-    const Pixel* wide_row =
-        buffers.wide.data() + static_cast<std::size_t>(buffers.tile_y[y]) * stride;
-    int32_t x = x0;
-    int32_t from = buffers.tile_x[x0];
-    while (x < x1) {
-      const int32_t run = std::min(x1 - x, stride - from);
-      CopyPixels(wide_row + from, row + x, run);
-      x += run;
-      from = 0;
-    }
-    image.MarkDirtySpan(y, x0, x1);
-  };
-  std::fill(buffers.filled_from.begin() + area.top, buffers.filled_from.begin() + area.bottom, 0);
-  std::fill(buffers.filled_to.begin() + area.top, buffers.filled_to.begin() + area.bottom, 0);
-  Pixel* const top_row = image.Row(area.top);
-  const auto row_at = [&](int32_t y) {
-    return top_row + static_cast<std::ptrdiff_t>(y - area.top) * image.width();
-  };
-  FillPolygonSpans(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
-    Pixel* row = row_at(y);
-    if (y + kPrefetchRows < area.bottom) {
-      Pixel* ahead = row + static_cast<std::ptrdiff_t>(kPrefetchRows) * image.width();
-      __builtin_prefetch(ahead + x0, 1);
-      __builtin_prefetch(ahead + x1 - 1, 1);
-    }
-    reveal(row, y, x0, x1);
-    const auto row_index = static_cast<std::size_t>(y);
-    if (buffers.filled_from[row_index] == buffers.filled_to[row_index]) {
-      buffers.filled_from[row_index] = x0;
-      buffers.filled_to[row_index] = x1;
+  const Pixel* const wide = buffers.wide.data();
+  const int32_t* const tile_x = buffers.tile_x.data();
+  const int32_t* const tile_y = buffers.tile_y.data();
+  const int32_t prefetch_end = area.bottom - kPrefetchRows;
+  const int32_t top = area.top;
+  // The strips learn the band's columns once per strip of rows.
+  int32_t strip = -1;
+  int32_t strip_y = 0;
+  int32_t strip_left = 0;
+  int32_t strip_right = 0;
+  ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
+    for (const RowRun& run : runs) {
+      const int32_t y = run.y;
+      Pixel* row = top_row + (y - top) * pitch;
+      if (y < prefetch_end) {
+        Pixel* ahead = row + kPrefetchRows * pitch;
+        __builtin_prefetch(ahead + run.x0, 1);
+        __builtin_prefetch(ahead + run.x1 - 1, 1);
+      }
+      const Pixel* wide_row = wide + static_cast<std::ptrdiff_t>(tile_y[y]) * stride;
+      // The wide row holds whole tiles, so from the tile's column of x0 on it runs to its end
+      // and then starts at its beginning again.
+      int32_t x = run.x0;
+      int32_t from = tile_x[x];
+      for (;;) {
+        const int32_t count = std::min(run.x1 - x, stride - from);
+        CopyPixels(wide_row + from, row + x, count);
+        x += count;
+        if (x == run.x1) break;
+        from = 0;
+      }
+      if (y / Image::kStripRows != strip) {
+        if (strip >= 0) image.MarkDirtySpan(strip_y, strip_left, strip_right);
+        strip = y / Image::kStripRows;
+        strip_y = y;
+        strip_left = run.x0;
+        strip_right = run.x1;
+      } else {
+        strip_left = std::min(strip_left, run.x0);
+        strip_right = std::max(strip_right, run.x1);
+      }
     }
   });
-  // The outline's runs, less what the row's first span already wrote (mostly all of it).
-  TracePolygonOutlineRuns(band, area, [&](int32_t y, int32_t x0, int32_t x1) {
-    const auto row_index = static_cast<std::size_t>(y);
-    const int32_t filled_from = buffers.filled_from[row_index];
-    const int32_t filled_to = buffers.filled_to[row_index];
-    Pixel* row = row_at(y);
-    if (filled_from == filled_to) {
-      reveal(row, y, x0, x1);
-      return;
-    }
-    if (x0 < filled_from) reveal(row, y, x0, std::min(x1, filled_from));
-    if (x1 > filled_to) reveal(row, y, std::max(x0, filled_to), x1);
-  });
+  if (strip >= 0) image.MarkDirtySpan(strip_y, strip_left, strip_right);
 }
 
 void FreeBuffers(RenderBuffers& buffers) {
@@ -114,8 +128,6 @@ void FreeBuffers(RenderBuffers& buffers) {
   buffers.wide = {};
   buffers.tile_x = {};
   buffers.tile_y = {};
-  buffers.filled_from = {};
-  buffers.filled_to = {};
   buffers.live = false;
 }
 

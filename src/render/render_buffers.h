@@ -31,10 +31,6 @@ struct RenderBuffers {
   int32_t wide_stride = 0;
   std::vector<int32_t> tile_x;
   std::vector<int32_t> tile_y;
-  // Per row of the buffers, scratch for one step: the columns its first span filled, so that
-  // the outline writes only the pixels the fill left (both write the pattern's pixel).
-  std::vector<int32_t> filled_from;
-  std::vector<int32_t> filled_to;
   bool live = false;
 };
 

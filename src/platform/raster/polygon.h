@@ -29,6 +29,9 @@ namespace polygon_detail {
 // Coordinates up to 2^28 in size keep the crossing arithmetic below inside 64 bits.
 inline constexpr int64_t kMaxCoordinate = int64_t{1} << 28;
 
+// The fill keeps its crossings in fixed arrays.
+inline constexpr std::size_t kMaxPoints = 16;
+
 inline void CheckCoordinates(std::span<const POINT> points) {
   for (const POINT& p : points) {
     if (p.x > kMaxCoordinate || p.x < -kMaxCoordinate || p.y > kMaxCoordinate ||
@@ -71,6 +74,38 @@ inline int64_t FloorDiv(int64_t num, int64_t den) {
   return (num % den != 0 && num < 0) ? q - 1 : q;
 }
 
+// The crossing walk of the edge from a to b over rows first_row <= y < end_row, started at
+// its first row among them; false when the edge crosses none of them (horizontal ones never).
+inline bool StartEdgeWalk(const POINT& a, const POINT& b, int64_t first_row, int64_t end_row,
+                          EdgeWalk& edge) {
+  if (a.y == b.y) {
+    return false;
+  }
+  edge.lo = std::max<int64_t>(std::min(a.y, b.y), first_row);
+  edge.hi = std::min<int64_t>(std::max(a.y, b.y), end_row);
+  if (edge.lo >= edge.hi) {
+    return false;
+  }
+  // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
+  const int64_t d = static_cast<int64_t>(b.y) - a.y;
+  int64_t num =
+      (2 * static_cast<int64_t>(a.x) - 1) * d +
+      (2 * edge.lo + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
+  int64_t step = 2 * (static_cast<int64_t>(b.x) - a.x);
+  int64_t den = 2 * d;
+  if (den < 0) {
+    num = -num;
+    step = -step;
+    den = -den;
+  }
+  edge.den = den;
+  edge.x = CeilDiv(num, den);
+  edge.rem = edge.x * den - num;
+  edge.step_whole = FloorDiv(step, den);
+  edge.step_rest = step - edge.step_whole * den;
+  return true;
+}
+
 }  // namespace polygon_detail
 
 // Calls span(y, x_begin, x_end) for each run of filled pixels of row y inside clip, x_end
@@ -78,7 +113,7 @@ inline int64_t FloorDiv(int64_t num, int64_t den) {
 // otherwise).
 template <typename SpanFn>
 void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, SpanFn&& span) {
-  constexpr std::size_t kMaxPoints = 16;
+  using polygon_detail::kMaxPoints;
   const std::size_t n = points.size();
   if (n < 2 || clip.Empty()) {
     return;
@@ -102,35 +137,10 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
   std::array<polygon_detail::EdgeWalk, kMaxPoints> edges{};
   std::size_t edge_count = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    const POINT& a = points[k];
-    const POINT& b = points[k + 1 < n ? k + 1 : 0];
-    if (a.y == b.y) {
-      continue;
+    if (polygon_detail::StartEdgeWalk(points[k], points[k + 1 < n ? k + 1 : 0], first_row, end_row,
+                                      edges[edge_count])) {
+      ++edge_count;
     }
-    polygon_detail::EdgeWalk edge;
-    edge.lo = std::max<int64_t>(std::min(a.y, b.y), first_row);
-    edge.hi = std::min<int64_t>(std::max(a.y, b.y), end_row);
-    if (edge.lo >= edge.hi) {
-      continue;
-    }
-    // e - 0.5 = ((2 xa - 1) D + (2 y + 1 - 2 ya)(xb - xa)) / (2 D), with D = yb - ya.
-    const int64_t d = static_cast<int64_t>(b.y) - a.y;
-    int64_t num =
-        (2 * static_cast<int64_t>(a.x) - 1) * d +
-        (2 * edge.lo + 1 - 2 * static_cast<int64_t>(a.y)) * (static_cast<int64_t>(b.x) - a.x);
-    int64_t step = 2 * (static_cast<int64_t>(b.x) - a.x);
-    int64_t den = 2 * d;
-    if (den < 0) {
-      num = -num;
-      step = -step;
-      den = -den;
-    }
-    edge.den = den;
-    edge.x = polygon_detail::CeilDiv(num, den);
-    edge.rem = edge.x * den - num;
-    edge.step_whole = polygon_detail::FloorDiv(step, den);
-    edge.step_rest = step - edge.step_whole * den;
-    edges[edge_count++] = edge;
   }
   std::array<int64_t, kMaxPoints> starts{};
   for (int64_t y = first_row; y < end_row; ++y) {

@@ -1,5 +1,5 @@
-// The renderer's costs: one step (EvalStep and RevealBand), one MakePattern and a whole pass,
-// for the production painter and the literal full-size one.
+// The renderer's costs: one step (EvalStep and RevealBand), a wake-up's batch of steps, one
+// MakePattern and a whole pass, for the production painter and the literal full-size one.
 //
 // The step benchmarks draw the same bands at every target size (curves made for a 640 x 480
 // area from one seed), so they show what the target's size alone costs; the screen step
@@ -173,6 +173,56 @@ void BM_ScreenStep(benchmark::State& state) {
   painter.FreeBuffers();
 }
 
+// A wake-up at speed 9: the steps due in one display period (about 17 at 1 ms a step) made
+// back to back after the caches are flushed, timed together. Batches start at steps 0, 17
+// and 34 of each pass, so that none holds a new pattern; counters per batch.
+template <typename Painter>
+void BM_ScreenBatch(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  constexpr int32_t kBatch = 17;
+  Settings settings = ScreenSettings();
+  sim::SimPlatform sim;
+  FixedSeedRandom random(23);
+  sim.random.Use(random);
+  testing::SimTarget target(sim, width, height);
+  target.hdc().Fill(kWhite);
+  target.hdc().TakeDirty();
+  Painter painter;
+  painter.CreateBuffers(target, width, height);
+  SweepCurves curves;
+  SeedCurves(curves, width, height, 1, settings, random);
+  std::vector<char> evict(std::size_t{96} << 20);
+  char fill = 0;
+  int32_t i = settings.SweepSteps;
+  double pixels = 0.0;
+  for (auto _ : state) {
+    if (i + kBatch > settings.SweepSteps) {
+      i = 0;
+      painter.MakePattern(width, height, settings, random);
+      JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+    }
+    std::fill(evict.begin(), evict.end(), ++fill);
+    benchmark::DoNotOptimize(evict.data());
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t k = 0; k < kBatch; ++k) {
+      EvalStep(curves, i + k, settings);
+      painter.RevealBand(i + k, target, curves);
+    }
+    benchmark::DoNotOptimize(target.hdc().Row(0));
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    target.hdc().TakeDirty();
+    for (int32_t k = 0; k < kBatch; ++k) {
+      FillPolygonSpans(BandPoly(curves, i + k), target.hdc().Bounds(),
+                       [&](int32_t /*y*/, int32_t x0, int32_t x1) { pixels += x1 - x0; });
+    }
+    i += kBatch;
+  }
+  state.counters["pixels"] = pixels / static_cast<double>(state.iterations());
+  painter.FreeBuffers();
+}
+
 void SizesAndPatches(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "height", "patch"});
   for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
@@ -204,6 +254,13 @@ BENCHMARK(BM_ScreenStep<TilePainter>)
     ->Args({3840, 2160, 1})
     ->UseManualTime()
     ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBatch<TilePainter>)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->UseManualTime()
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<testing::LiteralPainter>)->Apply(Sizes);
 

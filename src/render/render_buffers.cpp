@@ -38,8 +38,9 @@ inline void CopyPixels(const Pixel* from, Pixel* to, int32_t count) {
 }
 
 // The band's rows lie a screen row apart, out of the hardware's reach; asking for the lines
-// a few rows ahead lets their fetches overlap instead of each write waiting for its own.
-constexpr int32_t kPrefetchRows = 6;
+// of the runs some rows ahead lets their fetches overlap instead of each write waiting for
+// its own.
+constexpr std::size_t kPrefetchRuns = 8;
 
 }  // namespace
 
@@ -80,7 +81,6 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   const Pixel* const wide = buffers.wide.data();
   const int32_t* const tile_x = buffers.tile_x.data();
   const int32_t* const tile_y = buffers.tile_y.data();
-  const int32_t prefetch_end = area.bottom - kPrefetchRows;
   const int32_t top = area.top;
   // The strips learn the band's columns once per strip of rows.
   int32_t strip = -1;
@@ -88,13 +88,16 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   int32_t strip_left = 0;
   int32_t strip_right = 0;
   ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
-    for (const RowRun& run : runs) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const RowRun& run = runs[k];
       const int32_t y = run.y;
       Pixel* row = top_row + (y - top) * pitch;
-      if (y < prefetch_end) {
-        Pixel* ahead = row + kPrefetchRows * pitch;
-        __builtin_prefetch(ahead + run.x0, 1);
-        __builtin_prefetch(ahead + run.x1 - 1, 1);
+      if (k + kPrefetchRuns < runs.size()) {
+        // The picture's lines of a run some rows on; the pattern's few rows stay in cache.
+        const RowRun& ahead = runs[k + kPrefetchRuns];
+        Pixel* ahead_row = top_row + (ahead.y - top) * pitch;
+        __builtin_prefetch(ahead_row + ahead.x0, 1);
+        __builtin_prefetch(ahead_row + ahead.x1 - 1, 1);
       }
       const Pixel* wide_row = wide + static_cast<std::ptrdiff_t>(tile_y[y]) * stride;
       // The wide row holds whole tiles, so from the tile's column of x0 on it runs to its end

@@ -362,15 +362,9 @@ void JoinRows(std::span<EdgeWalk> crossings, const std::array<bool, kMaxPoints>&
         }
       }
     };
-    // Mostly two edges cross a row and so make its one span: only the edges with outline runs
-    // in the chunk are looked at.
-    std::array<std::size_t, kEdges> live{};
-    std::size_t live_count = 0;
-    for (std::size_t e = 0; e < outlines.size(); ++e) {
-      if (chunk.run_from[e] < chunk.run_to[e]) live[live_count++] = e;
-    }
-    // The rows between the chunk's vertex rows have the same edges crossing them.
-    std::array<int64_t, 2 * kEdges + 2> cuts{};
+    // Mostly two edges cross a row and so make its one span. The rows between the chunk's
+    // vertex rows have the same edges in them: only those are looked at.
+    std::array<int64_t, 4 * kEdges + 2> cuts{};
     std::size_t cut_count = 0;
     cuts[cut_count++] = 0;
     cuts[cut_count++] = rows;
@@ -378,7 +372,15 @@ void JoinRows(std::span<EdgeWalk> crossings, const std::array<bool, kMaxPoints>&
       cuts[cut_count++] = chunk.crossing_from[e];
       cuts[cut_count++] = chunk.crossing_to[e];
     }
-    std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(cut_count));
+    for (std::size_t e = 0; e < outlines.size(); ++e) {
+      cuts[cut_count++] = chunk.run_from[e];
+      cuts[cut_count++] = chunk.run_to[e];
+    }
+    for (std::size_t k = 1; k < cut_count; ++k) {
+      for (std::size_t at = k; at > 0 && cuts[at - 1] > cuts[at]; --at) {
+        std::swap(cuts[at - 1], cuts[at]);
+      }
+    }
     for (std::size_t c = 0; c + 1 < cut_count; ++c) {
       const int64_t from = cuts[c];
       const int64_t to = cuts[c + 1];
@@ -394,6 +396,11 @@ void JoinRows(std::span<EdgeWalk> crossings, const std::array<bool, kMaxPoints>&
       if (crossing_edges != 2) {
         for (int64_t r = from; r < to; ++r) join_row(r);
         continue;
+      }
+      std::array<std::size_t, kEdges> live{};
+      std::size_t live_count = 0;
+      for (std::size_t e = 0; e < outlines.size(); ++e) {
+        if (chunk.run_from[e] <= from && to <= chunk.run_to[e]) live[live_count++] = e;
       }
       const int32_t* first = chunk.crossing[pair[0]].data();
       const int32_t* second = chunk.crossing[pair[1]].data();

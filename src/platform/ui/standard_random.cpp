@@ -5,7 +5,17 @@
 
 namespace quorvels {
 
-float StandardRandom::Next() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+namespace {
+
+float Scale(uint32_t bits) { return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f); }
+
+}  // namespace
+
+float StandardRandom::Next() { return Scale(engine_()); }
+
+void StandardRandom::NextBatch(std::span<float> out) {
+  for (float& draw : out) draw = Scale(engine_());
+}
 
 void StandardRandom::SeedFromClock() {
   static std::atomic<uint32_t> counter{0};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -164,8 +165,9 @@ Outcome Make(PatchTile (*maker)(const Settings&, RandomSource&), const Settings&
 
 TEST(DrawPatchTile, SameTilesAndDrawsAsOneDrawAtATime) {
   struct Case {
-    const char* name;
-    int16_t min_size, max_size, min_grain, max_grain, min_contrast, max_contrast;
+    const char* name = "";
+    int16_t min_size = 0, max_size = 0, min_grain = 0, max_grain = 0, min_contrast = 0,
+            max_contrast = 0;
     bool some_fail = false;  // some seeds end in an error
     bool wide_draws = false;
   } cases[] = {
@@ -206,6 +208,50 @@ TEST(DrawPatchTile, SameTilesAndDrawsAsOneDrawAtATime) {
     }
     EXPECT_EQ(errors > 0, c.some_fail) << c.name << ": " << errors << " of 25 seeds failed";
   }
+}
+
+// Offsets are single-precision products: a pass where contrast * (k - grain) rounds to another
+// whole number once the product is rounded to float, against the same tile made one draw at a
+// time. The grain draw 0 makes the grain exactly 23, so k - grain is a whole j; the contrast
+// draw is searched for a product that crosses a rounding boundary.
+TEST(DrawPatchTile, OffsetsAreRoundedAsSinglePrecisionProducts) {
+  if (FLT_EVAL_METHOD != 0) {
+    GTEST_SKIP() << "float expressions are evaluated in a wider precision here";
+  }
+  Settings settings = TileSettings(4, 4);
+  settings.MinGrain = 23;
+  settings.MaxGrain = 23;
+  settings.MinContrast = 1;
+  settings.MaxContrast = 5;
+  float contrast_draw = -1.0f;
+  int32_t critical_k = -1;
+  for (uint32_t i = 1; i < (1u << 24) && critical_k < 0; ++i) {
+    const float u = static_cast<float>(i) / 16777216.0f;
+    const auto contrast = static_cast<float>(1 + static_cast<double>(u) * (5 - 1 + 0.1));
+    for (int32_t k = 0; k < 47; ++k) {
+      const float j = static_cast<float>(k) - 23.0f;
+      // Within 120 of the base 128 no channel is reflected or clamped.
+      const double exact = static_cast<double>(contrast) * j;
+      if (std::fabs(exact) < 120 && RoundToInt16(contrast * j) != RoundToInt16(exact)) {
+        contrast_draw = u;
+        critical_k = k;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(critical_k, 0) << "no contrast found whose products round differently in float";
+  std::vector<float> draws = {0.5f, 0.5f, 0.5f, 0.0f, 0.0f, contrast_draw};
+  for (int32_t d = 0; d < 3 * 16; ++d) draws.push_back(DrawFor((critical_k + d) % 47, 47.0));
+  ScriptedRandom script(draws);
+  ScriptedRandom replay(draws);
+  const PatchTile tile = DrawPatchTile(settings, script);
+  const PatchTile expected = ReferenceTile(settings, replay);
+  EXPECT_EQ(tile.pixels, expected.pixels);
+  // The first pixel's red channel took the critical k.
+  const auto contrast = static_cast<float>(1 + static_cast<double>(contrast_draw) * (5 - 1 + 0.1));
+  const int16_t offset = RoundToInt16(contrast * (static_cast<float>(critical_k) - 23.0f));
+  EXPECT_EQ(static_cast<int32_t>(tile.At(0, 0) >> 16), 128 + offset);
+  EXPECT_EQ(script.Left(), 0u);
 }
 
 TEST(CountTiles, RoundsHalfToEvenAndChecksPositions) {

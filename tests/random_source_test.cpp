@@ -7,6 +7,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
+#include "platform/ui/twister.h"
 #include "support/random_sources.h"
 
 namespace quorvels {
@@ -56,6 +57,29 @@ TEST(RandomSource, BatchesGiveTheSameSequenceAsSingleDraws) {
     FixedSeedRandom second(seed);
     switchable.Use(second);
     EXPECT_EQ(MixedDraws(switchable, kCount), expected) << "SwitchableRandom, seed " << seed;
+  }
+}
+
+// The engine's words against the standard library's, from integer seeds and from seed
+// sequences (as SeedFromClock seeds it), across several refills and reseeds.
+TEST(Twister, SameWordsAsTheStandardEngine) {
+  constexpr int kCount = 3000;
+  Twister twister;
+  std::mt19937 standard;
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(twister(), standard()) << "default seed, word " << i;
+  for (uint32_t seed : {0u, 1u, 5489u, 0x80000000u, 4294967295u}) {
+    twister.Seed(seed);
+    standard.seed(seed);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(twister(), standard()) << "seed " << seed;
+  }
+  const std::vector<std::vector<uint32_t>> sequences = {
+      {}, {0u}, {1u, 2u, 3u, 4u, 5u}, {4294967295u, 17u, 123456789u, 987654321u, 42u}};
+  for (std::size_t s = 0; s < sequences.size(); ++s) {
+    std::seed_seq ours(sequences[s].begin(), sequences[s].end());
+    std::seed_seq theirs(sequences[s].begin(), sequences[s].end());
+    twister.Seed(ours);
+    standard.seed(theirs);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(twister(), standard()) << "sequence " << s;
   }
 }
 

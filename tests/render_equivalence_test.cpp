@@ -165,6 +165,60 @@ TEST(RenderEquivalence, RandomBandsAroundTheTarget) {
   }
 }
 
+// The bands where joining a row's fill and outline into one copy could go wrong, one at a
+// time on the same noisy picture: the picture and the changed region as the literal one's.
+TEST(RenderEquivalence, NamedBandsMatch) {
+  struct Band {
+    const char* name;
+    std::array<POINT, 4> corners;  // SweepPts[0][0], [0][1], [1][1], [1][0]
+  };
+  const Band bands[] = {
+      {"bow-tie", {{{4, 4}, {30, 20}, {30, 4}, {4, 20}}}},
+      {"concave, the outline apart from the fill", {{{2, 2}, {38, 4}, {12, 12}, {36, 22}}}},
+      {"chevron", {{{2, 2}, {36, 11}, {2, 21}, {14, 11}}}},
+      {"wholly left", {{{-20, 3}, {-4, 5}, {-3, 15}, {-18, 14}}}},
+      {"wholly right", {{{42, 3}, {55, 5}, {56, 15}, {41, 14}}}},
+      {"wholly above", {{{5, -14}, {25, -12}, {26, -2}, {4, -3}}}},
+      {"wholly below", {{{5, 26}, {25, 28}, {26, 40}, {4, 39}}}},
+      {"over the left", {{{-9, 3}, {9, 5}, {8, 15}, {-10, 14}}}},
+      {"over the right", {{{30, 3}, {48, 5}, {47, 15}, {31, 14}}}},
+      {"over the top", {{{5, -6}, {25, -4}, {26, 8}, {4, 7}}}},
+      {"over the bottom", {{{5, 18}, {25, 20}, {26, 31}, {4, 30}}}},
+      {"zero area", {{{3, 3}, {20, 12}, {37, 21}, {20, 12}}}},
+      {"zero area, shallow", {{{4, 8}, {36, 12}, {36, 12}, {4, 8}}}},
+      {"one point", {{{9, 9}, {9, 9}, {9, 9}, {9, 9}}}},
+      {"one pixel wide", {{{12, 2}, {12, 2}, {12, 22}, {12, 22}}}},
+      {"outline past the fill", {{{0, 8}, {1, 7}, {39, 15}, {39, 16}}}},
+      {"steep sliver", {{{6, 0}, {7, 0}, {15, 23}, {14, 23}}}},
+  };
+  for (const Band& band : bands) {
+    SCOPED_TRACE(band.name);
+    sim::SimPlatform sim;
+    SimTarget fast_target(sim, 40, 24);
+    SimTarget literal_target(sim, 40, 24);
+    FillWithNoise(fast_target.hdc(), 3);
+    FillWithNoise(literal_target.hdc(), 3);
+    TilePainter fast;
+    LiteralPainter literal;
+    fast.CreateBuffers(fast_target, 40, 24);
+    literal.CreateBuffers(literal_target, 40, 24);
+    Settings settings;
+    settings.MinSize = settings.MaxSize = 9;
+    settings.MinGrain = settings.MaxGrain = 10;
+    settings.MinContrast = settings.MaxContrast = 10;
+    SeededRandom fast_random(4);
+    SeededRandom literal_random(4);
+    fast.MakePattern(40, 24, settings, fast_random);
+    literal.MakePattern(40, 24, settings, literal_random);
+    SweepCurves curves;
+    curves.SweepPts = {{band.corners[0], band.corners[1]}, {band.corners[3], band.corners[2]}};
+    fast.RevealBand(0, fast_target, curves);
+    literal.RevealBand(0, literal_target, curves);
+    EXPECT_EQ(fast_target.hdc().TakeDirty(), literal_target.hdc().TakeDirty());
+    EXPECT_EQ(fast_target.image(), literal_target.image());
+  }
+}
+
 // Whole runs of the loop, clears and a restart included, on both painters.
 TEST(RenderEquivalence, WholeRunsMatch) {
   for (const Size& size : {Size{64, 48, 0}, Size{200, 150, 0}, Size{30, 100, 0}}) {

@@ -26,8 +26,9 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
   }
   surface_.Flush();
   // The whole picture from here on, either way.
-  const bool whole = shown.fill || (shown.parts.size() == 1 &&
-                                    shown.parts.front().Intersect(image.Bounds()) == image.Bounds());
+  const bool whole =
+      shown.fill ||
+      (shown.parts.size() == 1 && shown.parts.front().Intersect(image.Bounds()) == image.Bounds());
   if (whole) r->full_put = first;
 }
 

@@ -95,7 +95,9 @@ void Image::Resize(int32_t width, int32_t height, Pixel fill, std::unique_ptr<Pi
   for (int32_t y = 0; y < resized.height_; ++y) {
     Pixel* row = resized.Row(y);
     const int32_t kept = y < h ? w : 0;
-    if (kept > 0) std::copy(Row(y), Row(y) + kept, row);
+    // Read through a const view: writable rows would make the old image forget it is uniform.
+    const Image& old = *this;
+    if (kept > 0) std::copy(old.Row(y), old.Row(y) + kept, row);
     if (fill != kBlack || !resized.store_->StartsBlack()) {
       std::fill(row + kept, row + resized.width_, fill);
     }

@@ -183,7 +183,7 @@ TEST(ImageDirty, PartsOfEveryShapeHoldItsPixelsAndCostNoMoreThanItsStripsAlone) 
   constexpr int32_t kWidth = 300;
   constexpr int32_t kHeight = 250;
   for (int shape = 0; shape <= 6; ++shape) {
-    for (const int64_t part_cost : {int64_t{0}, Image::kPartCost, int64_t{50000}}) {
+    for (const int64_t part_cost : {int64_t{0}, int64_t{1024}, Image::kPartCost, int64_t{50000}}) {
       SCOPED_TRACE(::testing::Message() << "shape " << shape << ", part cost " << part_cost);
       Image image(kWidth, kHeight);
       image.TakeDirty();

@@ -16,7 +16,7 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
   }
   // Only what changed: a slanted band's strips, not its whole box; a clear as a solid fill,
   // which costs the server a write of the screen instead of a copy.
-  const Image::Presentation shown = image.PresentationOf(region);
+  const Image::Presentation shown = image.PresentationOf(region, ShmSurface::kPutCost);
   const auto id = static_cast<xcb_window_t>(window);
   std::optional<uint64_t> first;
   if (shown.fill) first = sequence_.Sent(surface_.Fill(id, image.Bounds(), *shown.fill));

@@ -8,6 +8,7 @@
 #include <xcb/shm.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -181,15 +182,16 @@ std::unique_ptr<PixelStore> ShmSurface::NewStore(int32_t width, int32_t height) 
 
 uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRect& region) {
   const PixelRect area = region.Intersect(image.Bounds());
-  std::vector<PixelRect> black;
+  // A window larger than its image for a moment: the rest is black. Kept off the heap: a
+  // present puts dozens of parts.
+  std::array<PixelRect, 4> black{};
   if (area.Empty()) {
-    black.push_back(region);
+    black[0] = region;
   } else {
-    // A window larger than its image for a moment: the rest is black.
-    black = {{region.left, region.top, region.right, area.top},
-             {region.left, area.bottom, region.right, region.bottom},
-             {region.left, area.top, area.left, area.bottom},
-             {area.right, area.top, region.right, area.bottom}};
+    black = {{{region.left, region.top, region.right, area.top},
+              {region.left, area.bottom, region.right, region.bottom},
+              {region.left, area.top, area.left, area.bottom},
+              {area.right, area.top, region.right, area.bottom}}};
   }
   std::optional<uint32_t> first;
   if (!area.Empty()) {

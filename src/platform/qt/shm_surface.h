@@ -17,6 +17,10 @@ namespace quorvels::qt {
 
 class ShmSurface {
  public:
+  // What one more put costs the server, in pixels copied: a request's own work (about half a
+  // microsecond) against a pixel's (about a nanosecond), measured on Xvfb with MIT-SHM.
+  static constexpr int64_t kPutCost = 1024;
+
   explicit ShmSurface(xcb_connection_t* connection);
   ~ShmSurface();
   ShmSurface(const ShmSurface&) = delete;

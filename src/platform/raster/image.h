@@ -92,9 +92,9 @@ class Image {
   Presentation PresentationOf(const PixelRect& region, int64_t part_cost = kPartCost) const;
 
   static constexpr int32_t kStripRows = 16;
-  // What one more part costs a display server, in pixels copied: a request's own work (about
-  // half a microsecond) against a pixel's (about a nanosecond), measured on X with MIT-SHM.
-  static constexpr int64_t kPartCost = 1024;
+  // What one more part costs a backend, in pixels copied, unless it knows better: dear enough
+  // that a slanted band comes in about as many parts as a plain join of neighbours made.
+  static constexpr int64_t kPartCost = 4096;
 
   friend bool operator==(const Image& a, const Image& b);
 

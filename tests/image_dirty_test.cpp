@@ -256,7 +256,7 @@ TEST(ImageDirty, AFillIsPresentedAsItsColourAndWhatWasDrawnOnIt) {
   Image screen(64, 48, 0x999999);  // whatever the window held before
   const auto present = [&](const char* moment) {
     SCOPED_TRACE(moment);
-    const Image::Presentation shown = image.PresentationOf(image.Dirty());
+    Image::Presentation shown = image.PresentationOf(image.Dirty());
     Show(image, shown, screen);
     EXPECT_TRUE(screen == image) << "the screen shows the image";
     image.TakeDirty();

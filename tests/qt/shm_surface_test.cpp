@@ -39,7 +39,7 @@ class ShmSurfaceTest : public ::testing::Test {
 
   // Presents what changed, as the window system does, and waits for the server to have done it.
   Image::Presentation Present(Image& image) {
-    const Image::Presentation shown = image.PresentationOf(image.Dirty(), ShmSurface::kPutCost);
+    Image::Presentation shown = image.PresentationOf(image.Dirty(), ShmSurface::kPutCost);
     if (shown.fill) surface_->Fill(window_, image.Bounds(), *shown.fill);
     for (const PixelRect& part : shown.parts) surface_->Put(window_, image, part);
     surface_->Flush();

@@ -76,7 +76,7 @@ std::vector<RowRun> Fused(const std::vector<POINT>& points, const PixelRect& cli
 // clip at (0, 0) and on clips cutting it.
 TEST(PolygonRows, NamedShapesMatchTheFillAndTheOutline) {
   struct Shape {
-    const char* name;
+    const char* name = "";
     std::vector<POINT> points;
   };
   const Shape shapes[] = {

@@ -169,7 +169,7 @@ TEST(RenderEquivalence, RandomBandsAroundTheTarget) {
 // time on the same noisy picture: the picture and the changed region as the literal one's.
 TEST(RenderEquivalence, NamedBandsMatch) {
   struct Band {
-    const char* name;
+    const char* name = "";
     std::array<POINT, 4> corners;  // SweepPts[0][0], [0][1], [1][1], [1][0]
   };
   const Band bands[] = {

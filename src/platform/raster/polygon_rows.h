@@ -133,9 +133,9 @@ inline constexpr int64_t kChunkRows = 64;
 
 template <std::size_t kEdges>
 struct RowChunk {
-  std::array<std::array<int32_t, kChunkRows>, kEdges> crossing;
-  std::array<std::array<int32_t, kChunkRows>, kEdges> run_x0;
-  std::array<std::array<int32_t, kChunkRows>, kEdges> run_x1;
+  std::array<std::array<int32_t, kChunkRows>, kEdges> crossing{};
+  std::array<std::array<int32_t, kChunkRows>, kEdges> run_x0{};
+  std::array<std::array<int32_t, kChunkRows>, kEdges> run_x1{};
   // Per edge, the rows of the chunk it wrote last time; the others hold the empty values.
   std::array<int64_t, kEdges> crossing_from{};
   std::array<int64_t, kEdges> crossing_to{};
@@ -324,7 +324,7 @@ void JoinRows(std::span<EdgeWalk> crossings, const std::array<bool, kMaxPoints>&
     // run; any other row is sorted out in full.
     const auto join_row = [&](int64_t r) {
       const auto y = static_cast<int32_t>(y0 + r);
-      std::array<int32_t, kEdges> s;
+      std::array<int32_t, kEdges> s{};
       for (std::size_t e = 0; e < kEdges; ++e) s[e] = chunk.crossing[e][r];
       if constexpr (kEdges == 4) {
         const auto order = [&](std::size_t i, std::size_t j) {

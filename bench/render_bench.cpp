@@ -207,5 +207,45 @@ BENCHMARK(BM_ScreenStep<TilePainter>)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<testing::LiteralPainter>)->Apply(Sizes);
 
+// The pattern of a pass as the saver makes it on a screen: sizes drawn from the default bounds
+// (8 to 70), so the time is the mean over the sizes a run sees; and the draws alone, one at a
+// time and in a tile column's batch.
+void BM_ScreenPattern(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  const Settings settings = ScreenSettings();
+  sim::SimPlatform sim;
+  FixedSeedRandom random(29);
+  testing::SimTarget target(sim, width, height);
+  TilePainter painter;
+  painter.CreateBuffers(target, width, height);
+  for (auto _ : state) {
+    painter.MakePattern(width, height, settings, random);
+  }
+  painter.FreeBuffers();
+}
+BENCHMARK(BM_ScreenPattern)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RandomDraws(benchmark::State& state) {
+  const auto batch = static_cast<std::size_t>(state.range(0));
+  FixedSeedRandom fixed(31);
+  RandomSource& random = fixed;
+  std::vector<float> draws(210);
+  for (auto _ : state) {
+    if (batch == 0) {
+      for (float& draw : draws) draw = random.Next();
+    } else {
+      random.NextBatch(draws);
+    }
+    benchmark::DoNotOptimize(draws.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * draws.size()));
+}
+BENCHMARK(BM_RandomDraws)->ArgName("batch")->Arg(0)->Arg(1);
+
 }  // namespace
 }  // namespace quorvels

@@ -1,5 +1,7 @@
 // The pattern of a pass: a new tile, repeated (by reference) over the pattern buffer.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "render/render_buffers.h"
 
@@ -7,6 +9,16 @@ namespace quorvels {
 namespace {
 
 constexpr int32_t kWideRow = 512;
+
+// indexes[i] = i mod size for i in 0..count - 1, counted up rather than divided per entry.
+void RepeatIndexes(std::vector<int32_t>& indexes, int32_t count, int32_t size) {
+  indexes.resize(static_cast<std::size_t>(std::max(count, 0)));
+  int32_t index = 0;
+  for (int32_t& entry : indexes) {
+    entry = index;
+    if (++index == size) index = 0;
+  }
+}
 
 void RepeatTile(RenderBuffers& buffers) {
   const PatchTile& tile = buffers.pattern;
@@ -19,14 +31,8 @@ void RepeatTile(RenderBuffers& buffers) {
       std::copy_n(tile.pixels.data() + static_cast<std::size_t>(y) * size, size, row + x);
     }
   }
-  buffers.tile_x.resize(static_cast<std::size_t>(std::max(buffers.width, 0)));
-  for (std::size_t x = 0; x < buffers.tile_x.size(); ++x) {
-    buffers.tile_x[x] = static_cast<int32_t>(x % static_cast<std::size_t>(size));
-  }
-  buffers.tile_y.resize(static_cast<std::size_t>(std::max(buffers.height, 0)));
-  for (std::size_t y = 0; y < buffers.tile_y.size(); ++y) {
-    buffers.tile_y[y] = static_cast<int32_t>(y % static_cast<std::size_t>(size));
-  }
+  RepeatIndexes(buffers.tile_x, buffers.width, size);
+  RepeatIndexes(buffers.tile_y, buffers.height, size);
 }
 
 }  // namespace

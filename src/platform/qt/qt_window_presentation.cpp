@@ -14,18 +14,22 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
     r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
     return;
   }
-  // Only what changed: a slanted band's strips, not its whole box.
-  const std::vector<PixelRect> parts = image.PartsToPresent(region);
+  // Only what changed: a slanted band's strips, not its whole box; a clear as a solid fill,
+  // which costs the server a write of the screen instead of a copy.
+  const Image::Presentation shown = image.PresentationOf(region, ShmSurface::kPutCost);
+  const auto id = static_cast<xcb_window_t>(window);
   std::optional<uint64_t> first;
-  for (const PixelRect& part : parts) {
-    const uint64_t sequence =
-        sequence_.Sent(surface_.Put(static_cast<xcb_window_t>(window), image, part));
+  if (shown.fill) first = sequence_.Sent(surface_.Fill(id, image.Bounds(), *shown.fill));
+  for (const PixelRect& part : shown.parts) {
+    const uint64_t sequence = sequence_.Sent(surface_.Put(id, image, part));
     if (!first) first = sequence;
   }
   surface_.Flush();
-  if (parts.size() == 1 && parts.front().Intersect(image.Bounds()) == image.Bounds()) {
-    r->full_put = first;
-  }
+  // The whole picture from here on, either way.
+  const bool whole =
+      shown.fill ||
+      (shown.parts.size() == 1 && shown.parts.front().Intersect(image.Bounds()) == image.Bounds());
+  if (whole) r->full_put = first;
 }
 
 std::unique_ptr<PixelStore> QtWindowSystem::NewPixelStore(WindowHandle window, int32_t width,

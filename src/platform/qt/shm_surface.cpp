@@ -8,6 +8,7 @@
 #include <xcb/shm.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -139,6 +140,9 @@ ShmSurface::ShmSurface(xcb_connection_t* connection) : connection_(connection) {
   gc_ = xcb_generate_id(connection_);
   const uint32_t values[] = {0 /* foreground: black */, 0 /* no graphics exposures */};
   xcb_create_gc(connection_, gc_, root_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+  fill_gc_ = xcb_generate_id(connection_);
+  xcb_create_gc(connection_, fill_gc_, root_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
+                values);
 
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
   if (extension == nullptr || extension->present == 0 || !LocalServer(connection_)) return;
@@ -153,6 +157,7 @@ ShmSurface::ShmSurface(xcb_connection_t* connection) : connection_(connection) {
 
 ShmSurface::~ShmSurface() {
   if (gc_ != 0) xcb_free_gc(connection_, gc_);
+  if (fill_gc_ != 0) xcb_free_gc(connection_, fill_gc_);
 }
 
 bool ShmSurface::Fits(xcb_window_t window) {
@@ -177,15 +182,16 @@ std::unique_ptr<PixelStore> ShmSurface::NewStore(int32_t width, int32_t height) 
 
 uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRect& region) {
   const PixelRect area = region.Intersect(image.Bounds());
-  std::vector<PixelRect> black;
+  // A window larger than its image for a moment: the rest is black. Kept off the heap: a
+  // present puts dozens of parts.
+  std::array<PixelRect, 4> black{};
   if (area.Empty()) {
-    black.push_back(region);
+    black[0] = region;
   } else {
-    // A window larger than its image for a moment: the rest is black.
-    black = {{region.left, region.top, region.right, area.top},
-             {region.left, area.bottom, region.right, region.bottom},
-             {region.left, area.top, area.left, area.bottom},
-             {area.right, area.top, region.right, area.bottom}};
+    black = {{{region.left, region.top, region.right, area.top},
+              {region.left, area.bottom, region.right, region.bottom},
+              {region.left, area.top, area.left, area.bottom},
+              {area.right, area.top, region.right, area.bottom}}};
   }
   std::optional<uint32_t> first;
   if (!area.Empty()) {
@@ -212,6 +218,19 @@ uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRec
     if (!first) first = sequence;
   }
   return first.value_or(0);
+}
+
+uint32_t ShmSurface::Fill(xcb_window_t window, const PixelRect& area, Pixel color) {
+  // Our pixels are the screen's (Fits), so a colour is its own pixel value.
+  if (color != fill_color_) {
+    const uint32_t foreground = color;
+    xcb_change_gc(connection_, fill_gc_, XCB_GC_FOREGROUND, &foreground);
+    fill_color_ = color;
+  }
+  const xcb_rectangle_t r{static_cast<int16_t>(area.left), static_cast<int16_t>(area.top),
+                          static_cast<uint16_t>(area.Width()),
+                          static_cast<uint16_t>(area.Height())};
+  return xcb_poly_fill_rectangle(connection_, window, fill_gc_, 1, &r).sequence;
 }
 
 void ShmSurface::Flush() { xcb_flush(connection_); }

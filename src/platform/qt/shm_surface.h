@@ -17,6 +17,10 @@ namespace quorvels::qt {
 
 class ShmSurface {
  public:
+  // What one more put costs the server, in pixels copied: a request's own work (about half a
+  // microsecond) against a pixel's (about a nanosecond), measured on Xvfb with MIT-SHM.
+  static constexpr int64_t kPutCost = 1024;
+
   explicit ShmSurface(xcb_connection_t* connection);
   ~ShmSurface();
   ShmSurface(const ShmSurface&) = delete;
@@ -35,6 +39,9 @@ class ShmSurface {
   // outside the image are painted black. Returns the sequence number of its first request: an
   // Expose the server made before that one is covered by this put.
   uint32_t Put(xcb_window_t window, const Image& image, const PixelRect& region);
+  // Paints the area of the window in one colour, which the server does without reading any
+  // of our memory. Returns the request's sequence number.
+  uint32_t Fill(xcb_window_t window, const PixelRect& area, Pixel color);
   // Sends what was put, so that it shows now.
   void Flush();
 
@@ -48,6 +55,8 @@ class ShmSurface {
   bool shm_ = false;
   bool shm_fd_ = false;  // segments are passed as file descriptors (MIT-SHM 1.2)
   xcb_gcontext_t gc_ = 0;
+  xcb_gcontext_t fill_gc_ = 0;  // its foreground the colour of the last Fill
+  Pixel fill_color_ = 0;
 };
 
 }  // namespace quorvels::qt

@@ -1,8 +1,10 @@
 #pragma once
 // A width x height image of 32-bit 0x00RRGGBB pixels. It remembers the region changed since
 // the last TakeDirty, so a window presents only what changed: as one bounding rectangle, and
-// finer, row strip by row strip, so that a thin slanted band does not cost its whole box. Its
-// pixels live in a PixelStore: the heap by default, or memory a backend presents from.
+// finer, row strip by row strip, so that a thin slanted band does not cost its whole box; and
+// whether the whole image was filled with one colour since, which a display server paints
+// without reading a pixel. Its pixels live in a PixelStore: the heap by default, or memory a
+// backend presents from.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -70,20 +72,37 @@ class Image {
   PixelRect TakeDirty();
   PixelRect Dirty() const { return dirty_; }
   // The changed parts, a few rectangles within Dirty() that hold every changed pixel: strips
-  // of rows with what changed in them, neighbours joined where that adds little.
-  std::vector<PixelRect> DirtyParts() const;
+  // of rows with what changed in them, neighbours joined where a part fewer is worth more than
+  // what the join adds (`part_cost` pixels), and never to more than a quarter over what their
+  // strips changed. After a fill, the whole image.
+  std::vector<PixelRect> DirtyParts(int64_t part_cost = kPartCost) const;
 
   // What a window presents of `region` (within Dirty()): the changed parts when the region
   // is just what changed, so a slanted band costs its strips and not its box; else the region.
-  std::vector<PixelRect> PartsToPresent(const PixelRect& region) const;
+  std::vector<PixelRect> PartsToPresent(const PixelRect& region,
+                                        int64_t part_cost = kPartCost) const;
+
+  // The same for a backend that can paint a solid colour: when the region is what changed and
+  // the whole image was filled since the last TakeDirty, `fill` is that colour and `parts` hold
+  // only what was drawn on it after; else no fill and PartsToPresent(region).
+  struct Presentation {
+    std::optional<Pixel> fill;
+    std::vector<PixelRect> parts;
+  };
+  Presentation PresentationOf(const PixelRect& region, int64_t part_cost = kPartCost) const;
 
   static constexpr int32_t kStripRows = 16;
+  // What one more part costs a backend, in pixels copied, unless it knows better: dear enough
+  // that a slanted band comes in about as many parts as a plain join of neighbours made.
+  static constexpr int64_t kPartCost = 4096;
 
   friend bool operator==(const Image& a, const Image& b);
 
  private:
   std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * height_; }
   void ClearStrips();
+  // The strips' parts: what was drawn since the last TakeDirty or fill.
+  std::vector<PixelRect> DrawnParts(int64_t part_cost) const;
 
   // Columns changed in one strip of rows; empty while left >= right.
   struct StripSpan {
@@ -99,6 +118,9 @@ class Image {
   std::vector<StripSpan> strips_;
   // Every pixel has this value: filled so, and not handed out for writing since.
   std::optional<Pixel> uniform_;
+  // The whole image was filled with this value since the last TakeDirty; the strips hold only
+  // what was drawn after.
+  std::optional<Pixel> filled_;
 };
 
 }  // namespace quorvels

@@ -14,6 +14,7 @@ class SwitchableRandom : public RandomSource {
   explicit SwitchableRandom(RandomSource& initial) : current_(&initial) {}
   void Use(RandomSource& source) { current_ = &source; }
   float Next() override { return current_->Next(); }
+  void NextBatch(std::span<float> out) override { current_->NextBatch(out); }
   void SeedFromClock() override { current_->SeedFromClock(); }
 
  private:

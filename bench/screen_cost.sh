@@ -120,6 +120,7 @@ xvfb_pid=
 case_pid=
 probe_pid=
 wine_prefix=$work/wineprefix
+wine_program=
 
 # wine_env COMMAND...: a Wine command in the run's own prefix.
 wine_env() { WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"; }
@@ -156,6 +157,21 @@ wine_server_pid() {
   local dir
   for dir in /proc/[0-9]*; do
     [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue
+    tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
+    echo "${dir#/proc/}"
+    return 0
+  done
+}
+
+# wine_program_pid FILE: the process of the prefix running the Windows program FILE ("" when
+# none). A 32-bit build runs in the process that wine became; a 64-bit one in a process of its
+# own that wine starts, so the turn's pid alone would measure the starter.
+wine_program_pid() {
+  local dir name
+  name=$(basename "$1")
+  name=${name:0:15}
+  for dir in /proc/[0-9]*; do
+    [[ $(cat "$dir/comm" 2>/dev/null) == "$name" ]] || continue
     tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
     echo "${dir#/proc/}"
     return 0
@@ -263,24 +279,34 @@ run_case() {
     cat "$work/case.err" >&2
     die "$label ended before its turn"
   }
-  local p0 x0 t0 p1 x1 t1 server_pid= w0=0 w1=0
+  local p0 x0 t0 p1 x1 t1 server_pid= w0=0 w1=0 program_pid=$case_pid
   if ((on_wine)); then
     server_pid=$(wine_server_pid)
     [[ -n $server_pid ]] || die "$label: no Wine server found"
+    program_pid=$(wine_program_pid "$wine_program")
+    [[ -n $program_pid ]] || die "$label: no process of $wine_program found"
     w0=$(cpu_ticks "$server_pid")
   fi
-  p0=$(cpu_ticks "$case_pid")
+  p0=$(cpu_ticks "$program_pid")
   x0=$(cpu_ticks "$xvfb_pid")
   t0=$(date +%s.%N)
   sleep "$seconds"
-  p1=$(cpu_ticks "$case_pid")
+  p1=$(cpu_ticks "$program_pid")
   x1=$(cpu_ticks "$xvfb_pid")
   [[ -z $server_pid ]] || w1=$(cpu_ticks "$server_pid")
   t1=$(date +%s.%N)
   local prog_kib x_kib
-  prog_kib=$(picture_kib "$case_pid")
+  prog_kib=$(picture_kib "$program_pid")
   x_kib=$(picture_kib "$xvfb_pid")
   stop_case
+  # A 64-bit build's own process outlives its starter for a moment.
+  if [[ $program_pid != "$case_pid" ]]; then
+    kill "$program_pid" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   local image_bytes=$((width * height * 4))
   local line
   line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v wine="$on_wine" \
@@ -370,7 +396,7 @@ for size in "${sizes[@]}"; do
     done
     for entry in "${windows[@]}"; do
       for speed in "${speeds[@]}"; do
-        # Through env, which becomes wine, which becomes the saver: the turn's pid is its own.
+        wine_program=${entry#*=}
         run_case "${entry%%=*} /s speed $speed (Wine)" "$speed" env WINEPREFIX="$wine_prefix" \
           WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "${entry#*=}" /s
       done

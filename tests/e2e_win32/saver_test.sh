@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # /s under Wine: the saver covers the screen in a window titled "quorvels Screen Saver",
-# draws, ends on the fourth mouse move, on a button and on a key, runs only once, and leaves
+# draws, ends on the fourth mouse move, on a button and on a key (also at speed 9, where it
+# pumps between a thousand steps a second), runs only once, and leaves
 # the system's screen-saver activation on.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
@@ -69,3 +70,18 @@ xdotool click 1
 wait_exit "$saver3" 5 || fail "saver still running after a click"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a click"
 note "a mouse button ends it"
+
+# --- at speed 9 (a thousand steps a second, pumped between them) it draws and a key ends it ---
+reg_set "$STORE_KEY" Speed REG_SZ 9
+start_bg saver4 wine "$SCR" /s
+saver4=$BG_PID
+wait_until 20 viewable "quorvels Screen Saver" || fail "no saver window at speed 9"
+sleep 0.5
+shot "$E2E_WORK/fast.png"
+changes_within 5 root "$E2E_WORK/fast.png" 100 || fail "nothing reached the screen at speed 9"
+note "at speed 9 the pictures reach the screen ($CHANGED pixels)"
+xdotool key a
+wait_exit "$saver4" 5 || fail "saver still running after a key at speed 9"
+((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a key at speed 9"
+note "a key ends it at speed 9"
+reset_store

@@ -11,6 +11,12 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuorvelsMessages";
 constexpr UINT kRunTask = WM_APP + 1;
 
+int64_t CountsPerMs() {
+  LARGE_INTEGER frequency{};
+  if (!QueryPerformanceFrequency(&frequency)) return 1;
+  return frequency.QuadPart / 1000;
+}
+
 void RegisterMessageClass() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
@@ -22,7 +28,7 @@ void RegisterMessageClass() {
 
 }  // namespace
 
-WinEventLoop::WinEventLoop(Clock& clock) : clock_(clock) {
+WinEventLoop::WinEventLoop(Clock& clock) : clock_(clock), look_(CountsPerMs()) {
   RegisterMessageClass();
   window_.Reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleW(nullptr), nullptr));
@@ -52,6 +58,13 @@ void WinEventLoop::RunNextTask() {
 void WinEventLoop::Post(std::function<void()> task) {
   tasks_.push_back(std::move(task));
   PostMessageW(window_.get(), kRunTask, 0, 0);
+  look_.Owe();
+}
+
+int64_t WinEventLoop::Now() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
 }
 
 int WinEventLoop::Drain() {
@@ -62,20 +75,26 @@ int WinEventLoop::Drain() {
     DispatchMessageW(&msg);
     ++handled;
   }
+  look_.Looked(Now());
   return handled;
 }
 
 void WinEventLoop::ProcessPending() {
-  Drain();
+  if (look_.Due(Now())) Drain();
   RethrowKeptError();
 }
 
 void WinEventLoop::WaitUntil(int32_t deadline_tick) {
   const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
   if (remaining > 0) {
-    // Wakes for the first message (also one already in the queue) or at the deadline.
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(remaining), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
+    // Wakes for the first message (also one already in the queue) or at the deadline; at
+    // the deadline the queue is known empty, which counts as a look (the wait also sent out
+    // what was drawn).
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(remaining), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT &&
+        tasks_.empty()) {
+      look_.Looked(Now());
+    }
   }
   ProcessPending();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/event_loop.h"
+#include "platform/win32/queue_look.h"
 #include "platform/win32/win_api.h"
 #include "platform/win32/win_handles.h"
 
@@ -31,11 +32,13 @@ class WinEventLoop : public EventLoop {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   // Dispatches what is queued now; returns how many messages it handled.
   int Drain();
+  static int64_t Now();
   void RunNextTask();
 
   Clock& clock_;
   OwnedWindow window_;
   std::deque<std::function<void()>> tasks_;
+  QueueLook look_;
 };
 
 }  // namespace quorvels::win32

@@ -58,6 +58,17 @@ Styles StylesFor(WindowStyle style) {
   return {WS_POPUP, 0};
 }
 
+// A present's context is the one GetDC gives the window, but left as it is when released: we
+// change none of its attributes, and putting them back selects the default font again, for
+// which Wine's X11 driver reads the X resource files at every present.
+DWORD PresentDcFlags(WindowStyle style) {
+  const DWORD window_style = StylesFor(style).style;
+  DWORD flags = DCX_CACHE | DCX_NORESETATTRS;
+  if ((window_style & WS_CLIPCHILDREN) != 0) flags |= DCX_CLIPCHILDREN;
+  if ((window_style & WS_CLIPSIBLINGS) != 0) flags |= DCX_CLIPSIBLINGS;
+  return flags;
+}
+
 int16_t ButtonMask(WPARAM wparam) {
   int16_t mask = 0;
   if ((wparam & MK_LBUTTON) != 0) mask |= 1;
@@ -191,7 +202,7 @@ void WinWindowSystem::ReportActivation(HWND window) {
 void WinWindowSystem::Present(HWND window, const Image& image, const PixelRect& region) {
   Record* record = Find(window);
   if (record == nullptr || region.Empty() || record->image == nullptr) return;
-  const WindowDc dc(window);
+  const WindowDc dc(window, PresentDcFlags(record->style));
   if (dc.get() == nullptr) return;
   PaintChanged(dc.get(), image, region);
 }

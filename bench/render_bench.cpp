@@ -306,3 +306,30 @@ BENCHMARK(BM_RandomDraws)->ArgName("batch")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace quorvels
+
+namespace quorvels {
+namespace {
+
+// A clear of the whole picture, as a pass that ends in one makes it: two colours in turn, so
+// that no fill finds the picture already that colour.
+void BM_Clear(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  Image image(width, height);
+  Pixel colour = 0x102030;
+  for (auto _ : state) {
+    colour ^= 0x00ffffff;
+    image.Fill(colour);
+    benchmark::DoNotOptimize(image.Row(0));
+    image.TakeDirty();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);
+}
+BENCHMARK(BM_Clear)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quorvels

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/raster/fill_pixels.h"
+
 namespace quorvels {
 
 Image::Image(int32_t width, int32_t height, Pixel fill) : Image(width, height, fill, nullptr) {}
@@ -79,7 +81,7 @@ Pixel& Image::at(int32_t x, int32_t y) {
 
 void Image::Fill(Pixel value) {
   // Clearing twice to one colour (a new background, then Cls) writes the screen's worth once.
-  if (uniform_ != value) std::fill(data_, data_ + PixelCount(), value);
+  if (uniform_ != value) FillPixels(data_, PixelCount(), value);
   uniform_ = value;
   // What was drawn before is gone: from here on the strips hold only what is drawn on the fill.
   dirty_ = Bounds();

@@ -112,6 +112,45 @@ void BM_Pass(benchmark::State& state) {
   painter.FreeBuffers();
 }
 
+// A screen with the saver's default settings and curves at its own size, its picture's pages in
+// place first so that no step pays for a page fault, and a buffer larger than the caches to
+// flush them with, as at speed 9 between wake-ups, where the thread sleeps, the X server reads
+// the picture and other work runs.
+template <typename Painter>
+struct ScreenScene {
+  ScreenScene(int32_t w, int32_t h, bool cold)
+      : width(w), height(h), target(sim, w, h), evict(cold ? std::size_t{96} << 20 : 0) {
+    sim.random.Use(random);
+    target.hdc().Fill(kWhite);
+    target.hdc().TakeDirty();
+    painter.CreateBuffers(target, width, height);
+    SeedCurves(curves, width, height, 1, settings, random);
+  }
+  ~ScreenScene() { painter.FreeBuffers(); }
+  ScreenScene(const ScreenScene&) = delete;
+  ScreenScene& operator=(const ScreenScene&) = delete;
+
+  void NewPass() {
+    painter.MakePattern(width, height, settings, random);
+    JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+  }
+  void FlushCaches() {
+    std::fill(evict.begin(), evict.end(), ++evict_fill);
+    benchmark::DoNotOptimize(evict.data());
+  }
+
+  int32_t width;
+  int32_t height;
+  Settings settings = ScreenSettings();
+  sim::SimPlatform sim;
+  FixedSeedRandom random{23};
+  testing::SimTarget target;
+  Painter painter;
+  SweepCurves curves;
+  std::vector<char> evict;
+  char evict_fill = 0;
+};
+
 // Steps as the saver makes them on a screen: the curves and default settings at the target's
 // own size, so the pixels per step are the live ones (counters: pixels, rows and cache lines
 // of the band). With cold = 1 the caches are flushed before every step by writing a buffer
@@ -119,23 +158,10 @@ void BM_Pass(benchmark::State& state) {
 // the X server reads the picture and other work runs in between; only the step is timed.
 template <typename Painter>
 void BM_ScreenStep(benchmark::State& state) {
-  const auto width = static_cast<int32_t>(state.range(0));
-  const auto height = static_cast<int32_t>(state.range(1));
-  const bool cold = state.range(2) != 0;
-  Settings settings = ScreenSettings();
-  sim::SimPlatform sim;
-  FixedSeedRandom random(23);
-  sim.random.Use(random);
-  testing::SimTarget target(sim, width, height);
-  // Every page of the picture in place first, so that no step pays for a page fault.
-  target.hdc().Fill(kWhite);
-  target.hdc().TakeDirty();
-  Painter painter;
-  painter.CreateBuffers(target, width, height);
-  SweepCurves curves;
-  SeedCurves(curves, width, height, 1, settings, random);
-  std::vector<char> evict(cold ? std::size_t{96} << 20 : 0);
-  char fill = 0;
+  ScreenScene<Painter> scene(static_cast<int32_t>(state.range(0)),
+                             static_cast<int32_t>(state.range(1)), state.range(2) != 0);
+  const Settings& settings = scene.settings;
+  testing::SimTarget& target = scene.target;
   int32_t i = settings.SweepSteps;
   double pixels = 0.0;
   double rows = 0.0;
@@ -143,19 +169,17 @@ void BM_ScreenStep(benchmark::State& state) {
   for (auto _ : state) {
     if (i == settings.SweepSteps) {
       i = 0;
-      painter.MakePattern(width, height, settings, random);
-      JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+      scene.NewPass();
     }
-    std::fill(evict.begin(), evict.end(), ++fill);
-    benchmark::DoNotOptimize(evict.data());
+    scene.FlushCaches();
     const auto start = std::chrono::steady_clock::now();
-    EvalStep(curves, i, settings);
-    painter.RevealBand(i, target, curves);
+    EvalStep(scene.curves, i, settings);
+    scene.painter.RevealBand(i, target, scene.curves);
     benchmark::DoNotOptimize(target.hdc().Row(0));
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     target.hdc().TakeDirty();
-    FillPolygonSpans(BandPoly(curves, i), target.hdc().Bounds(),
+    FillPolygonSpans(BandPoly(scene.curves, i), target.hdc().Bounds(),
                      [&](int32_t /*y*/, int32_t x0, int32_t x1) {
                        pixels += x1 - x0;
                        rows += 1.0;
@@ -170,7 +194,6 @@ void BM_ScreenStep(benchmark::State& state) {
   state.counters["pixels"] = pixels / steps;
   state.counters["rows"] = rows / steps;
   state.counters["lines"] = lines / steps;
-  painter.FreeBuffers();
 }
 
 // A wake-up at speed 9: the steps due in one display period (about 17 at 1 ms a step) made
@@ -178,49 +201,35 @@ void BM_ScreenStep(benchmark::State& state) {
 // and 34 of each pass, so that none holds a new pattern; counters per batch.
 template <typename Painter>
 void BM_ScreenBatch(benchmark::State& state) {
-  const auto width = static_cast<int32_t>(state.range(0));
-  const auto height = static_cast<int32_t>(state.range(1));
   constexpr int32_t kBatch = 17;
-  Settings settings = ScreenSettings();
-  sim::SimPlatform sim;
-  FixedSeedRandom random(23);
-  sim.random.Use(random);
-  testing::SimTarget target(sim, width, height);
-  target.hdc().Fill(kWhite);
-  target.hdc().TakeDirty();
-  Painter painter;
-  painter.CreateBuffers(target, width, height);
-  SweepCurves curves;
-  SeedCurves(curves, width, height, 1, settings, random);
-  std::vector<char> evict(std::size_t{96} << 20);
-  char fill = 0;
+  ScreenScene<Painter> scene(static_cast<int32_t>(state.range(0)),
+                             static_cast<int32_t>(state.range(1)), true);
+  const Settings& settings = scene.settings;
+  testing::SimTarget& target = scene.target;
   int32_t i = settings.SweepSteps;
   double pixels = 0.0;
   for (auto _ : state) {
     if (i + kBatch > settings.SweepSteps) {
       i = 0;
-      painter.MakePattern(width, height, settings, random);
-      JoinCurves(curves, width, height, 1, target.hwnd(), settings, sim.platform);
+      scene.NewPass();
     }
-    std::fill(evict.begin(), evict.end(), ++fill);
-    benchmark::DoNotOptimize(evict.data());
+    scene.FlushCaches();
     const auto start = std::chrono::steady_clock::now();
     for (int32_t k = 0; k < kBatch; ++k) {
-      EvalStep(curves, i + k, settings);
-      painter.RevealBand(i + k, target, curves);
+      EvalStep(scene.curves, i + k, settings);
+      scene.painter.RevealBand(i + k, target, scene.curves);
     }
     benchmark::DoNotOptimize(target.hdc().Row(0));
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     target.hdc().TakeDirty();
     for (int32_t k = 0; k < kBatch; ++k) {
-      FillPolygonSpans(BandPoly(curves, i + k), target.hdc().Bounds(),
+      FillPolygonSpans(BandPoly(scene.curves, i + k), target.hdc().Bounds(),
                        [&](int32_t /*y*/, int32_t x0, int32_t x1) { pixels += x1 - x0; });
     }
     i += kBatch;
   }
   state.counters["pixels"] = pixels / static_cast<double>(state.iterations());
-  painter.FreeBuffers();
 }
 
 void SizesAndPatches(benchmark::internal::Benchmark* b) {

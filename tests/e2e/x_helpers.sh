@@ -32,6 +32,16 @@ start_xvfb() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
 
+# add_screen_modes WIDTHxHEIGHT...: modes for Xvfb's one output, which a test can then switch
+# to with xrandr; Xvfb's screen cannot grow past the size it started with.
+add_screen_modes() {
+  local size
+  for size in "$@"; do
+    xrandr --newmode "$size" 0 "${size%x*}" 0 0 0 "${size#*x}" 0 0 0
+    xrandr --addmode screen "$size"
+  done
+}
+
 # window_by_title TITLE: the X id (decimal) of the first window with exactly that name.
 window_by_title() {
   xdotool search --name "^$1\$" 2>/dev/null | head -n1

@@ -5,10 +5,7 @@
 # first.
 source "$(dirname "$0")/lib.sh"
 start_x 1920x1080
-for size in 1280x720 1024x768; do
-  xrandr --newmode "$size" 0 "${size%x*}" 0 0 0 "${size#*x}" 0 0 0
-  xrandr --addmode screen "$size"
-done
+add_screen_modes 1280x720 1024x768
 xrandr --output screen --mode 1280x720
 reset_store
 xdotool mousemove 10 10

@@ -5,16 +5,14 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
-#include <cstdio>
 
 #include "base/same_name.h"
+#include "platform/posix/no_saver_password.h"
 
 namespace quorvels::qt {
 namespace {
 
-constexpr int32_t kErrorFileNotFound = 2;
 constexpr double kTwipsPerInch = 1440.0;
-constexpr double kDefaultRefreshHz = 60.0;
 
 ColorRef ColorRefFromQt(const QColor& color) {
   return PackColorRef(color.red(), color.green(), color.blue());
@@ -106,7 +104,7 @@ int32_t QtDesktop::ShowCursor(bool show) {
 RegistryRead QtDesktop::ReadUserRegistryValue(std::string_view /*key*/, std::string_view /*value*/,
                                               std::size_t /*buffer_size*/) {
   RegistryRead read;
-  read.result = kErrorFileNotFound;
+  read.result = kRegistryValueNotFound;
   return read;
 }
 
@@ -118,11 +116,7 @@ std::optional<int32_t> QtDesktop::VerifyScreenSavePwd(WindowHandle /*owner*/) {
 // it and reports success, so the mode ends normally.
 std::optional<int32_t> QtDesktop::PwdChangePassword(std::string_view /*provider_key*/,
                                                     WindowHandle /*owner*/) {
-  std::fputs(
-      "quorvels: on this desktop the password is managed by the desktop's own screen locker; "
-      "there is no screen-saver password to change\n",
-      stderr);
-  return 0;
+  return posix::ReportNoSaverPassword();
 }
 
 ScreenInfo QtDesktop::Screen() { return ToolkitScreen(); }

@@ -296,7 +296,7 @@ RegistryRead SimDesktop::ReadUserRegistryValue(std::string_view key, std::string
   RegistryRead read;
   auto it = registry_.find(AsciiLowered(key) + "\\" + AsciiLowered(value));
   if (it == registry_.end()) {
-    read.result = 2;  // ERROR_FILE_NOT_FOUND
+    read.result = kRegistryValueNotFound;
   } else if (it->second.bytes.size() > buffer_size) {
     read.result = 234;  // ERROR_MORE_DATA
     read.type = it->second.type;

@@ -43,6 +43,12 @@ struct RegistryRead {
   std::vector<uint8_t> bytes;
   int32_t type = 0;
 };
+// The result of a read of a value that is not there (the system's "file not found"), which is
+// all that a desktop without a registry ever reads.
+inline constexpr int32_t kRegistryValueNotFound = 2;
+
+// The display's rate where the system reports none.
+inline constexpr double kDefaultRefreshHz = 60.0;
 
 struct ScreenInfo {
   int32_t width_px = 0;

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/posix/no_saver_password.h"
 #include "platform/posix/title_lock.h"
 
 namespace quorvels::wayland {
 namespace {
 
-constexpr int32_t kErrorFileNotFound = 2;
-constexpr double kDefaultRefreshHz = 60.0;
 // 96 dots per inch, the size the dialog's measures assume.
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int32_t kCaptionHeight = 18;
@@ -42,17 +41,13 @@ RegistryRead WaylandDesktop::ReadUserRegistryValue(std::string_view /*key*/,
                                                    std::string_view /*value*/,
                                                    std::size_t /*buffer_size*/) {
   RegistryRead read;
-  read.result = kErrorFileNotFound;
+  read.result = kRegistryValueNotFound;
   return read;
 }
 
 std::optional<int32_t> WaylandDesktop::PwdChangePassword(std::string_view /*provider_key*/,
                                                          WindowHandle /*owner*/) {
-  std::fputs(
-      "quorvels: on this desktop the password is managed by the desktop's own screen locker; "
-      "there is no screen-saver password to change\n",
-      stderr);
-  return 0;
+  return posix::ReportNoSaverPassword();
 }
 
 ScreenInfo WaylandDesktop::Screen() {

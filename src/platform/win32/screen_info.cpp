@@ -7,7 +7,6 @@ namespace quorvels::win32 {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
-constexpr double kDefaultRefreshHz = 60.0;
 
 }  // namespace
 

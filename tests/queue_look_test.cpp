@@ -9,7 +9,7 @@
 namespace quorvels {
 namespace {
 
-constexpr int64_t kPerMs = 10'000;  // a 10 MHz counter, Windows' usual
+constexpr int64_t kPerMs = 10'000;       // a 10 MHz counter, Windows' usual
 constexpr int64_t kNsPerMs = 1'000'000;  // nanoseconds of the monotonic clock
 
 TEST(QueueLookTest, FirstLookIsAlwaysDue) {

@@ -39,7 +39,8 @@ TEST_F(QtEventLoopTest, APostedTaskRunsAtTheNextPumpEvenWithinTheMillisecond) {
   } cases[] = {
       {"after a pump", [&] { loop.ProcessPending(); }},
       {"after a wait", [&] { loop.WaitUntil(CheckedAdd32(clock.TickCount(), 1)); }},
-      {"after a task's pump", [&] {
+      {"after a task's pump",
+       [&] {
          loop.Post([] {});
          loop.ProcessPending();
        }},

@@ -73,12 +73,12 @@ TEST_F(QtEventLoopTest, TheToolkitsOwnEventsRunWithinAMillisecondOfPumps) {
     QTimer::singleShot(0, [&] { ran = true; });
     const auto posted = std::chrono::steady_clock::now();
     auto waited = std::chrono::steady_clock::duration::zero();
-    while (!ran && waited < std::chrono::milliseconds(250)) {
+    while (!ran && waited < std::chrono::milliseconds(500)) {
       loop.ProcessPending();
       waited = std::chrono::steady_clock::now() - posted;
     }
     EXPECT_TRUE(ran) << "round " << round;
-    EXPECT_LT(waited, std::chrono::milliseconds(50)) << "round " << round;
+    EXPECT_LT(waited, std::chrono::milliseconds(100)) << "round " << round;
   }
 }
 

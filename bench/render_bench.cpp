@@ -237,15 +237,27 @@ void BM_ScreenBatch(benchmark::State& state) {
 
 // The rows of a screen's bands found on their own, as RevealBand asks for them: each band of a
 // few passes on its own box, its runs summed so that none can be left out; counters per band.
+struct BandOnBox {
+  std::array<POINT, 5> points;
+  PixelRect clip;
+};
+
+// Out of line, so that a profiler can count the runs' instructions alone.
+[[gnu::noinline]] void SumBandRuns(const std::vector<BandOnBox>& bands, int64_t& pixels,
+                                   int64_t& runs) {
+  for (const BandOnBox& band : bands) {
+    ForEachPolygonRun(band.points, band.clip, [&](std::span<const RowRun> batch) {
+      runs += static_cast<int64_t>(batch.size());
+      for (const RowRun& run : batch) pixels += run.x1 - run.x0;
+    });
+  }
+}
+
 void BM_BandRuns(benchmark::State& state) {
   constexpr int kPasses = 4;
   ScreenScene<TilePainter> scene(static_cast<int32_t>(state.range(0)),
                                  static_cast<int32_t>(state.range(1)), false);
-  struct Band {
-    std::array<POINT, 5> points;
-    PixelRect clip;
-  };
-  std::vector<Band> bands;
+  std::vector<BandOnBox> bands;
   const PixelRect bounds = scene.target.hdc().Bounds();
   for (int pass = 0; pass < kPasses; ++pass) {
     scene.NewPass();
@@ -259,12 +271,7 @@ void BM_BandRuns(benchmark::State& state) {
   int64_t pixels = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    for (const Band& band : bands) {
-      ForEachPolygonRun(band.points, band.clip, [&](std::span<const RowRun> batch) {
-        runs += static_cast<int64_t>(batch.size());
-        for (const RowRun& run : batch) pixels += run.x1 - run.x0;
-      });
-    }
+    SumBandRuns(bands, pixels, runs);
     benchmark::DoNotOptimize(pixels);
   }
   const auto count = static_cast<double>(state.iterations()) * static_cast<double>(bands.size());

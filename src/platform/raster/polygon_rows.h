@@ -87,6 +87,7 @@ struct OutlineWalk {
   int32_t right = 0;
   int64_t boundary = 0;  // shallow: the x where the current row's run starts or ends
   FloorWalk walk;
+  int32_t crossing = -1;  // the index of the same edge's crossing walk, if it has one
 };
 
 // The current row's run of a shallow or steep edge, x0 <= x < x1 before any cut, and the walk
@@ -219,38 +220,56 @@ inline RowRun* AnyRow(int64_t y, std::span<EdgeWalk> crossings, std::span<Outlin
   return JoinIntervals(y, ranges.data(), n, out);
 }
 
-// The rows from y to end, which two crossing edges and two outline edges cross, none of them
-// at an end row: the four walks stay in registers, and a row whose outline runs touch its
-// span, as nearly all do, is that one run. kCut when the clip cuts any of the edges' columns:
-// crossings are cut to the clip and runs to their edges' columns, a run cut away leaving the
-// empty run (clip.right, clip.left) that widens no row.
+// Between its end rows an edge's crossing and its outline walk move alike: both are
+// floor((num + j step) / den) in row j with the same den and step (the crossing's ceil(n / den)
+// being floor((n + den - 1) / den)), their nums a fixed amount apart. So the crossing is the
+// outline walk's value plus whole, and one more where the walk's remainder reaches at.
+struct CrossingOffset {
+  int64_t whole = 0;
+  int64_t at = 0;  // 0 < at <= den
+};
+
+inline CrossingOffset OffsetOf(const EdgeWalk& crossing, const FloorWalk& walk) {
+  // The crossing's num is x den + den - 1 - rem; the walk's value den + rem.
+  int64_t rest = walk.den - 1 - crossing.rem - walk.rem;
+  int64_t whole = crossing.x - walk.value;
+  if (rest < 0) {
+    rest += walk.den;
+    --whole;
+  }
+  return {whole, walk.den - rest};
+}
+
+// The crossing walk at the outline walk's row.
+inline void PutCrossing(const FloorWalk& walk, const CrossingOffset& offset, EdgeWalk& crossing) {
+  const bool up = walk.rem >= offset.at;
+  crossing.x = walk.value + offset.whole + static_cast<int64_t>(up);
+  // walk.rem + den - at, less den when the crossing rounds up.
+  const int64_t rest = walk.rem + walk.den - offset.at - (up ? walk.den : 0);
+  crossing.rem = walk.den - 1 - rest;
+}
+
+// The rows from y to end, which the same two edges cross and pass through, neither at an end
+// row: each edge's one walk in registers gives both its crossing and its outline run, and a
+// row whose outline runs touch its span, as nearly all do, is that one run. kCut when the clip
+// cuts either edge's columns: crossings are cut to the clip and runs to their edges' columns,
+// a run cut away leaving the empty run (clip.right, clip.left) that widens no row.
 template <bool kShallow0, bool kShallow1, bool kCut>
 RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, OutlineWalk& first,
                     OutlineWalk& second, int64_t y, int64_t end, const PixelRect& clip,
                     RowRun* out) {
-  int64_t cx0 = first_crossing.x;
-  int64_t rem0 = first_crossing.rem;
-  int64_t cx1 = second_crossing.x;
-  int64_t rem1 = second_crossing.rem;
   FloorWalk walk0 = first.walk;
   FloorWalk walk1 = second.walk;
   int64_t boundary0 = first.boundary;
   int64_t boundary1 = second.boundary;
-  const EdgeWalk c0 = first_crossing;
-  const EdgeWalk c1 = second_crossing;
+  const CrossingOffset offset0 = OffsetOf(first_crossing, walk0);
+  const CrossingOffset offset1 = OffsetOf(second_crossing, walk1);
   const int64_t clip_left = clip.left;
   const int64_t clip_right = clip.right;
   const int64_t left0 = first.left;
   const int64_t right0 = first.right;
   const int64_t left1 = second.left;
   const int64_t right1 = second.right;
-  // EdgeWalk::NextRow without a branch: the carry is as often taken as not.
-  const auto next_crossing = [](int64_t& x, int64_t& rem, const EdgeWalk& edge) {
-    const int64_t next = rem - edge.step_rest;
-    const bool borrow = next < 0;
-    x += edge.step_whole + static_cast<int64_t>(borrow);
-    rem = borrow ? next + edge.den : next;
-  };
   const auto cut_run = [&](int64_t& x0, int64_t& x1, int64_t left, int64_t right) {
     x0 = std::max(x0, left);
     x1 = std::min(x1, right);
@@ -259,10 +278,12 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
     x1 = empty ? clip_left : x1;
   };
   for (; y < end; ++y) {
-    int64_t x0 = std::min(cx0, cx1);
-    int64_t x1 = std::max(cx0, cx1);
-    next_crossing(cx0, rem0, c0);
-    next_crossing(cx1, rem1, c1);
+    const int64_t c0 =
+        walk0.value + offset0.whole + static_cast<int64_t>(walk0.rem >= offset0.at);
+    const int64_t c1 =
+        walk1.value + offset1.whole + static_cast<int64_t>(walk1.rem >= offset1.at);
+    int64_t x0 = std::min(c0, c1);
+    int64_t x1 = std::max(c0, c1);
     int64_t a0 = 0;
     int64_t b0 = 0;
     int64_t a1 = 0;
@@ -291,14 +312,12 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       out = JoinIntervals(y, ranges.data(), ranges.size(), out);
     }
   }
-  first_crossing.x = cx0;
-  first_crossing.rem = rem0;
-  second_crossing.x = cx1;
-  second_crossing.rem = rem1;
   first.walk = walk0;
   second.walk = walk1;
   first.boundary = boundary0;
   second.boundary = boundary1;
+  PutCrossing(walk0, offset0, first_crossing);
+  PutCrossing(walk1, offset1, second_crossing);
   return out;
 }
 
@@ -321,12 +340,10 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     take(std::span<const RowRun>(runs.data(), out));
     out = runs.data();
   };
-  std::array<std::size_t, 2> pair{};
   std::size_t crossing_count = 0;
   bool cut = false;
   for (std::size_t e = 0; e < crossings.size(); ++e) {
     if (crossings[e].lo <= from && from < crossings[e].hi) {
-      if (crossing_count < 2) pair[crossing_count] = e;
       ++crossing_count;
       cut = cut || crossing_cut[e];
     }
@@ -341,8 +358,15 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     }
   }
   using Kind = OutlineWalk::Kind;
-  if (crossing_count != 2 || outline_count != 2 || outlines[live[0]].kind == Kind::kFlat ||
-      outlines[live[1]].kind == Kind::kFlat) {
+  // Both live outline edges are the live crossing edges (none is flat: a flat edge is live in
+  // its vertex row alone).
+  const auto crossing_of = [&](std::size_t e) {
+    const int32_t c = outlines[live[e]].crossing;
+    return c >= 0 && crossings[static_cast<std::size_t>(c)].lo <= from &&
+           from < crossings[static_cast<std::size_t>(c)].hi;
+  };
+  if (crossing_count != 2 || outline_count != 2 || !crossing_of(0) || !crossing_of(1) ||
+      outlines[live[0]].kind == Kind::kFlat || outlines[live[1]].kind == Kind::kFlat) {
     for (int64_t y = from; y < to; ++y) {
       if (runs.end() - out < static_cast<std::ptrdiff_t>(kMaxRowRuns)) flush();
       out = AnyRow(y, crossings, outlines, clip, out);
@@ -364,8 +388,11 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     if (static_cast<std::size_t>(runs.end() - out) < 3 * kMinBatchRows) flush();
     const int64_t end =
         std::min<int64_t>(to, y + static_cast<int64_t>(runs.end() - out) / 3);
-    out = rows_fn(crossings[pair[0]], crossings[pair[1]], outlines[live[0]], outlines[live[1]],
-                  y, end, clip, out);
+    OutlineWalk& first = outlines[live[0]];
+    OutlineWalk& second = outlines[live[1]];
+    out = rows_fn(crossings[static_cast<std::size_t>(first.crossing)],
+                  crossings[static_cast<std::size_t>(second.crossing)], first, second, y, end,
+                  clip, out);
     y = end;
   }
 }
@@ -410,14 +437,16 @@ void ForEachPolygonRun(std::span<const POINT> points, const PixelRect& clip, Run
   for (std::size_t k = 0; k < n; ++k) {
     const POINT& p = points[k];
     const POINT& q = points[k + 1 < n ? k + 1 : 0];
+    int32_t crossing = -1;
     if (n >= 2 &&
         polygon_detail::StartEdgeWalk(p, q, first_row, fill_end, crossings[crossing_count])) {
+      crossing = static_cast<int32_t>(crossing_count);
       crossing_cut[crossing_count++] =
           std::min(p.x, q.x) < clip.left || std::max(p.x, q.x) >= clip.right;
     }
     if ((p != q || (one_point && k == 0)) &&
         polygon_detail::StartOutlineWalk(p, q, first_row, end_row, clip, outlines[outline_count])) {
-      ++outline_count;
+      outlines[outline_count++].crossing = crossing;
     }
   }
   const std::span<polygon_detail::EdgeWalk> crossing_walks(crossings.data(), crossing_count);

@@ -278,10 +278,12 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
     x1 = empty ? clip_left : x1;
   };
   for (; y < end; ++y) {
-    // The first edge's crossing is the span's start, the second's its end, unless the edges
-    // cross over.
-    int64_t x0 = walk0.value + offset0.whole + static_cast<int64_t>(walk0.rem >= offset0.at);
-    int64_t x1 = walk1.value + offset1.whole + static_cast<int64_t>(walk1.rem >= offset1.at);
+    const int64_t c0 =
+        walk0.value + offset0.whole + static_cast<int64_t>(walk0.rem >= offset0.at);
+    const int64_t c1 =
+        walk1.value + offset1.whole + static_cast<int64_t>(walk1.rem >= offset1.at);
+    int64_t x0 = std::min(c0, c1);
+    int64_t x1 = std::max(c0, c1);
     int64_t a0 = 0;
     int64_t b0 = 0;
     int64_t a1 = 0;
@@ -294,18 +296,19 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       cut_run(a0, b0, left0, right0);
       cut_run(a1, b1, left1, right1);
     }
-    // The span is not empty, and each run touches it or, cut away, is empty.
-    bool one = (x0 < x1) & (a0 <= x1) & (b0 >= x0) & (a1 <= x1) & (b1 >= x0);
+    // Sign bits: the span is not empty, and each run touches it (a <= x1 and b >= x0) or,
+    // cut away, is empty.
+    int64_t touch0 = (a0 - x1 - 1) & (x0 - b0 - 1);
+    int64_t touch1 = (a1 - x1 - 1) & (x0 - b1 - 1);
     if constexpr (kCut) {
-      one = (x0 < x1) & (((a0 <= x1) & (b0 >= x0)) | (b0 <= a0)) &
-            (((a1 <= x1) & (b1 >= x0)) | (b1 <= a1));
+      touch0 |= b0 - a0 - 1;
+      touch1 |= b1 - a1 - 1;
     }
-    if (one) [[likely]] {
+    if (((x0 - x1) & touch0 & touch1) < 0) [[likely]] {
       *out++ = {static_cast<int32_t>(y), static_cast<int32_t>(std::min({x0, a0, a1})),
                 static_cast<int32_t>(std::max({x1, b0, b1}))};
     } else {
-      std::array<Interval, 3> ranges{
-          {{std::min(x0, x1), std::max(x0, x1)}, {a0, b0}, {a1, b1}}};
+      std::array<Interval, 3> ranges{{{x0, x1}, {a0, b0}, {a1, b1}}};
       out = JoinIntervals(y, ranges.data(), ranges.size(), out);
     }
   }
@@ -370,17 +373,14 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     }
     return;
   }
-  // The edge whose crossing starts the span first.
-  const auto crossing_x = [&](std::size_t e) {
-    return crossings[static_cast<std::size_t>(outlines[live[e]].crossing)].x;
-  };
-  if (crossing_x(0) > crossing_x(1)) std::swap(live[0], live[1]);
-  static constexpr TwoEdgeRowsFn kRows[2][4] = {
+  // A shallow edge first, so that three pairs of kinds do.
+  if (outlines[live[1]].kind == Kind::kShallow) std::swap(live[0], live[1]);
+  static constexpr TwoEdgeRowsFn kRows[2][3] = {
       {TwoEdgeRows<true, true, false>, TwoEdgeRows<true, false, false>,
-       TwoEdgeRows<false, true, false>, TwoEdgeRows<false, false, false>},
+       TwoEdgeRows<false, false, false>},
       {TwoEdgeRows<true, true, true>, TwoEdgeRows<true, false, true>,
-       TwoEdgeRows<false, true, true>, TwoEdgeRows<false, false, true>}};
-  const std::size_t kinds = static_cast<std::size_t>(outlines[live[0]].kind == Kind::kSteep) * 2 +
+       TwoEdgeRows<false, false, true>}};
+  const std::size_t kinds = static_cast<std::size_t>(outlines[live[0]].kind == Kind::kSteep) +
                             static_cast<std::size_t>(outlines[live[1]].kind == Kind::kSteep);
   const TwoEdgeRowsFn rows_fn = kRows[cut ? 1 : 0][kinds];
   for (int64_t y = from; y < to;) {

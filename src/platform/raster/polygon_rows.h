@@ -16,7 +16,9 @@
 // on: it is left out, unless all the vertices are one point.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <stdexcept>
 
@@ -34,6 +36,21 @@ struct RowRun {
 };
 
 namespace polygon_detail {
+
+// Room for kCount T's, left unset until written: T's own initialisers would clear all of it
+// for every polygon, most of it never used. The bytes' storage makes the T's as they are
+// written.
+template <typename T, std::size_t kCount>
+class Unset {
+ public:
+  Unset() {}  // NOLINT(cppcoreguidelines-pro-type-member-init): unset on purpose
+  T* data() { return std::launder(reinterpret_cast<T*>(bytes_)); }
+  T* end() { return data() + kCount; }
+  T& operator[](std::size_t k) { return data()[k]; }
+
+ private:
+  alignas(T) std::byte bytes_[sizeof(T) * kCount];
+};
 
 // floor(num / den) row after row while num grows by a fixed step (den > 0), kept as the
 // value and the remainder so that no row divides.
@@ -111,6 +128,7 @@ inline void NextRun(FloorWalk& walk, int64_t& boundary, int64_t& x0, int64_t& x1
 // row among them; false when it has no pixel there.
 inline bool StartOutlineWalk(const POINT& p, const POINT& q, int64_t first_row, int64_t end_row,
                              const PixelRect& clip, OutlineWalk& edge) {
+  edge = OutlineWalk{};
   edge.lo = std::max<int64_t>(std::min(p.y, q.y), first_row);
   edge.hi = std::min<int64_t>(std::max(p.y, q.y), end_row - 1);
   if (edge.lo > edge.hi) {
@@ -188,7 +206,7 @@ inline constexpr std::size_t kMaxRowRuns = kMaxPoints / 2 + kMaxPoints;
 // also cuts a shallow edge's end rows to its end points) and the spans to the clip.
 inline RowRun* AnyRow(int64_t y, std::span<EdgeWalk> crossings, std::span<OutlineWalk> outlines,
                       const PixelRect& clip, RowRun* out) {
-  std::array<int64_t, kMaxPoints> starts{};
+  Unset<int64_t, kMaxPoints> starts;
   std::size_t count = 0;
   for (EdgeWalk& edge : crossings) {
     if (y < edge.lo || y >= edge.hi) continue;
@@ -200,7 +218,7 @@ inline RowRun* AnyRow(int64_t y, std::span<EdgeWalk> crossings, std::span<Outlin
     starts[at] = edge.x;
     edge.NextRow();
   }
-  std::array<Interval, kMaxRowRuns> ranges{};
+  Unset<Interval, kMaxRowRuns> ranges;
   std::size_t n = 0;
   for (std::size_t k = 0; k + 1 < count; k += 2) {
     ranges[n++] = {std::clamp<int64_t>(starts[k], clip.left, clip.right),
@@ -335,7 +353,7 @@ template <typename RunsFn>
 void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings,
                          const std::array<bool, kMaxPoints>& crossing_cut,
                          std::span<OutlineWalk> outlines, const PixelRect& clip,
-                         std::array<RowRun, kBatchRuns>& runs, RowRun*& out, RunsFn& take) {
+                         Unset<RowRun, kBatchRuns>& runs, RowRun*& out, RunsFn& take) {
   const auto flush = [&] {
     take(std::span<const RowRun>(runs.data(), out));
     out = runs.data();
@@ -429,9 +447,9 @@ void ForEachPolygonRun(std::span<const POINT> points, const PixelRect& clip, Run
     return;
   }
   const int64_t fill_end = std::min<int64_t>(max_y, clip.bottom);
-  std::array<polygon_detail::EdgeWalk, kMaxPoints> crossings{};
+  polygon_detail::Unset<polygon_detail::EdgeWalk, kMaxPoints> crossings;
   std::array<bool, kMaxPoints> crossing_cut{};  // the clip cuts the edge's columns
-  std::array<polygon_detail::OutlineWalk, kMaxPoints> outlines{};
+  polygon_detail::Unset<polygon_detail::OutlineWalk, kMaxPoints> outlines;
   std::size_t crossing_count = 0;
   std::size_t outline_count = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -462,7 +480,7 @@ void ForEachPolygonRun(std::span<const POINT> points, const PixelRect& clip, Run
     }
     vertex_rows[at] = points[k].y;
   }
-  std::array<RowRun, polygon_detail::kBatchRuns> runs;
+  polygon_detail::Unset<RowRun, polygon_detail::kBatchRuns> runs;
   RowRun* out = runs.data();
   int64_t y = first_row;
   for (std::size_t k = 0; k < n && y < end_row; ++k) {

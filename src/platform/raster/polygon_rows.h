@@ -267,6 +267,72 @@ inline void PutCrossing(const FloorWalk& walk, const CrossingOffset& offset, Edg
   crossing.rem = walk.den - 1 - rest;
 }
 
+// A floor walk with its value and remainder in one integer, value 2^32 + rem, so that a row's
+// step is one add and a carry: den <= 2^30 (coordinates within 2^28) keeps the remainder and
+// the step's rest in the low half.
+struct PackedWalk {
+  static constexpr int64_t kHigh = int64_t{1} << 32;
+
+  explicit PackedWalk(const FloorWalk& walk)
+      : packed(walk.value * kHigh + walk.rem),
+        step(walk.step_whole * kHigh + walk.step_rest),
+        fix(kHigh - walk.den) {}
+
+  int64_t Value() const { return packed >> 32; }
+  void NextRow() {
+    packed += step;
+    // Where the remainder reached den, adding 2^32 - den wraps the low half over into the
+    // value.
+    const int64_t carried = packed + fix;
+    packed = static_cast<uint32_t>(carried) < static_cast<uint32_t>(packed) ? carried : packed;
+  }
+  void Put(FloorWalk& walk) const {
+    walk.value = packed >> 32;
+    walk.rem = packed & (kHigh - 1);
+  }
+
+  int64_t packed;
+  int64_t step;
+  int64_t fix;
+};
+
+// The current row's run of a shallow or steep edge, x0 <= x < x1 before any cut, and the walk
+// on to the next row.
+template <bool kShallow>
+inline void NextRun(PackedWalk& walk, int64_t& boundary, int64_t& x0, int64_t& x1) {
+  const int64_t value = walk.Value();
+  walk.NextRow();
+  if constexpr (kShallow) {
+    x0 = std::min(boundary, value);
+    x1 = std::max(boundary, value);
+    boundary = value;
+  } else {
+    x0 = value;
+    x1 = value + 1;
+  }
+}
+
+// Row y's runs of its span and two outline runs, some perhaps empty, in any order.
+inline RowRun* JoinThree(int64_t y, Interval a, Interval b, Interval c, RowRun* out) {
+  const auto order = [](Interval& p, Interval& q) {
+    if (q.x0 < p.x0) std::swap(p, q);
+  };
+  order(a, b);
+  order(b, c);
+  order(a, b);
+  RowRun* const row_start = out;
+  for (const Interval& range : {a, b, c}) {
+    if (range.x1 <= range.x0) continue;
+    if (out != row_start && range.x0 <= out[-1].x1) {
+      out[-1].x1 = std::max(out[-1].x1, static_cast<int32_t>(range.x1));
+    } else {
+      *out++ = {static_cast<int32_t>(y), static_cast<int32_t>(range.x0),
+                static_cast<int32_t>(range.x1)};
+    }
+  }
+  return out;
+}
+
 // The rows from y to end, which the same two edges cross and pass through, neither at an end
 // row: each edge's one walk in registers gives both its crossing and its outline run, and a
 // row whose outline runs touch its span, as nearly all do, is that one run. kCut when the clip
@@ -276,12 +342,17 @@ template <bool kShallow0, bool kShallow1, bool kCut>
 RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, OutlineWalk& first,
                     OutlineWalk& second, int64_t y, int64_t end, const PixelRect& clip,
                     RowRun* out) {
-  FloorWalk walk0 = first.walk;
-  FloorWalk walk1 = second.walk;
+  constexpr int64_t kHigh = PackedWalk::kHigh;
+  PackedWalk walk0(first.walk);
+  PackedWalk walk1(second.walk);
   int64_t boundary0 = first.boundary;
   int64_t boundary1 = second.boundary;
-  const CrossingOffset offset0 = OffsetOf(first_crossing, walk0);
-  const CrossingOffset offset1 = OffsetOf(second_crossing, walk1);
+  const CrossingOffset offset0 = OffsetOf(first_crossing, first.walk);
+  const CrossingOffset offset1 = OffsetOf(second_crossing, second.walk);
+  // The crossing is the high half of the packed walk plus whole 2^32 + 2^32 - at: the low
+  // half carries one over where the remainder reaches at.
+  const int64_t to_crossing0 = offset0.whole * kHigh + (kHigh - offset0.at);
+  const int64_t to_crossing1 = offset1.whole * kHigh + (kHigh - offset1.at);
   const int64_t clip_left = clip.left;
   const int64_t clip_right = clip.right;
   const int64_t left0 = first.left;
@@ -296,10 +367,8 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
     x1 = empty ? clip_left : x1;
   };
   for (; y < end; ++y) {
-    const int64_t c0 =
-        walk0.value + offset0.whole + static_cast<int64_t>(walk0.rem >= offset0.at);
-    const int64_t c1 =
-        walk1.value + offset1.whole + static_cast<int64_t>(walk1.rem >= offset1.at);
+    const int64_t c0 = (walk0.packed + to_crossing0) >> 32;
+    const int64_t c1 = (walk1.packed + to_crossing1) >> 32;
     int64_t x0 = std::min(c0, c1);
     int64_t x1 = std::max(c0, c1);
     int64_t a0 = 0;
@@ -326,16 +395,15 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       *out++ = {static_cast<int32_t>(y), static_cast<int32_t>(std::min({x0, a0, a1})),
                 static_cast<int32_t>(std::max({x1, b0, b1}))};
     } else {
-      std::array<Interval, 3> ranges{{{x0, x1}, {a0, b0}, {a1, b1}}};
-      out = JoinIntervals(y, ranges.data(), ranges.size(), out);
+      out = JoinThree(y, {x0, x1}, {a0, b0}, {a1, b1}, out);
     }
   }
-  first.walk = walk0;
-  second.walk = walk1;
+  walk0.Put(first.walk);
+  walk1.Put(second.walk);
   first.boundary = boundary0;
   second.boundary = boundary1;
-  PutCrossing(walk0, offset0, first_crossing);
-  PutCrossing(walk1, offset1, second_crossing);
+  PutCrossing(first.walk, offset0, first_crossing);
+  PutCrossing(second.walk, offset1, second_crossing);
   return out;
 }
 

@@ -340,9 +340,10 @@ inline RowRun* JoinThree(int64_t y, Interval a, Interval b, Interval c, RowRun* 
 // a run cut away leaving the empty run (clip.right, clip.left) that widens no row.
 template <bool kShallow0, bool kShallow1, bool kCut>
 RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, OutlineWalk& first,
-                    OutlineWalk& second, int64_t y, int64_t end, const PixelRect& clip,
+                    OutlineWalk& second, int64_t& next_row, int64_t end, const PixelRect& clip,
                     RowRun* out) {
   constexpr int64_t kHigh = PackedWalk::kHigh;
+  int64_t y = next_row;
   PackedWalk walk0(first.walk);
   PackedWalk walk1(second.walk);
   int64_t boundary0 = first.boundary;
@@ -367,10 +368,9 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
     x1 = empty ? clip_left : x1;
   };
   for (; y < end; ++y) {
-    const int64_t c0 = (walk0.packed + to_crossing0) >> 32;
-    const int64_t c1 = (walk1.packed + to_crossing1) >> 32;
-    int64_t x0 = std::min(c0, c1);
-    int64_t x1 = std::max(c0, c1);
+    // The first edge's crossing starts the span, the second's ends it, unless they cross over.
+    int64_t x0 = (walk0.packed + to_crossing0) >> 32;
+    int64_t x1 = (walk1.packed + to_crossing1) >> 32;
     int64_t a0 = 0;
     int64_t b0 = 0;
     int64_t a1 = 0;
@@ -383,21 +383,34 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       cut_run(a0, b0, left0, right0);
       cut_run(a1, b1, left1, right1);
     }
-    // Sign bits: the span is not empty, and each run touches it (a <= x1 and b >= x0) or,
-    // cut away, is empty.
-    int64_t touch0 = (a0 - x1 - 1) & (x0 - b0 - 1);
-    int64_t touch1 = (a1 - x1 - 1) & (x0 - b1 - 1);
-    if constexpr (kCut) {
-      touch0 |= b0 - a0 - 1;
-      touch1 |= b1 - a1 - 1;
-    }
-    if (((x0 - x1) & touch0 & touch1) < 0) [[likely]] {
-      *out++ = {static_cast<int32_t>(y), static_cast<int32_t>(std::min({x0, a0, a1})),
-                static_cast<int32_t>(std::max({x1, b0, b1}))};
+    if ((x0 < x1) & (b0 <= x1) & (a1 >= x0)) [[likely]] {
+      // The first run ends by the span's end and the second starts from its start, so each
+      // either joins the span or lies apart on its own side: the row is one run or, where
+      // the steps round apart, the span and a run beside it. All three are written, the
+      // ones apart kept.
+      bool apart0 = b0 < x0;
+      bool apart1 = a1 > x1;
+      if constexpr (kCut) {
+        apart0 = apart0 && a0 < b0;
+        apart1 = apart1 && a1 < b1;
+      }
+      const auto row = static_cast<int32_t>(y);
+      out[0] = {row, static_cast<int32_t>(a0), static_cast<int32_t>(b0)};
+      out += static_cast<std::ptrdiff_t>(apart0);
+      out[0] = {row, static_cast<int32_t>(apart0 ? x0 : std::min(a0, x0)),
+                static_cast<int32_t>(apart1 ? x1 : std::max(b1, x1))};
+      out[1] = {row, static_cast<int32_t>(a1), static_cast<int32_t>(b1)};
+      out += 1 + static_cast<std::ptrdiff_t>(apart1);
     } else {
-      out = JoinThree(y, {x0, x1}, {a0, b0}, {a1, b1}, out);
+      out = JoinThree(y, {std::min(x0, x1), std::max(x0, x1)}, {a0, b0}, {a1, b1}, out);
+      if (x0 > x1) {
+        // The edges crossed over: the caller takes them the other way round.
+        ++y;
+        break;
+      }
     }
   }
+  next_row = y;
   walk0.Put(first.walk);
   walk1.Put(second.walk);
   first.boundary = boundary0;
@@ -407,7 +420,7 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
   return out;
 }
 
-using TwoEdgeRowsFn = RowRun* (*)(EdgeWalk&, EdgeWalk&, OutlineWalk&, OutlineWalk&, int64_t,
+using TwoEdgeRowsFn = RowRun* (*)(EdgeWalk&, EdgeWalk&, OutlineWalk&, OutlineWalk&, int64_t&,
                                   int64_t, const PixelRect&, RowRun*);
 
 // Runs are handed out this many at most at a time.
@@ -459,27 +472,29 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     }
     return;
   }
-  // A shallow edge first, so that three pairs of kinds do.
-  if (outlines[live[1]].kind == Kind::kShallow) std::swap(live[0], live[1]);
-  static constexpr TwoEdgeRowsFn kRows[2][3] = {
+  static constexpr TwoEdgeRowsFn kRows[2][4] = {
       {TwoEdgeRows<true, true, false>, TwoEdgeRows<true, false, false>,
-       TwoEdgeRows<false, false, false>},
+       TwoEdgeRows<false, true, false>, TwoEdgeRows<false, false, false>},
       {TwoEdgeRows<true, true, true>, TwoEdgeRows<true, false, true>,
-       TwoEdgeRows<false, false, true>}};
-  const std::size_t kinds = static_cast<std::size_t>(outlines[live[0]].kind == Kind::kSteep) +
-                            static_cast<std::size_t>(outlines[live[1]].kind == Kind::kSteep);
-  const TwoEdgeRowsFn rows_fn = kRows[cut ? 1 : 0][kinds];
+       TwoEdgeRows<false, true, true>, TwoEdgeRows<false, false, true>}};
+  const auto crossing_x = [&](std::size_t e) {
+    return crossings[static_cast<std::size_t>(outlines[live[e]].crossing)].x;
+  };
   for (int64_t y = from; y < to;) {
     // A two-edge row makes three runs at most.
     if (static_cast<std::size_t>(runs.end() - out) < 3 * kMinBatchRows) flush();
     const int64_t end =
         std::min<int64_t>(to, y + static_cast<int64_t>(runs.end() - out) / 3);
+    // The edge whose crossing starts the span first; the rows stop early where the edges
+    // cross over.
+    if (crossing_x(0) > crossing_x(1)) std::swap(live[0], live[1]);
     OutlineWalk& first = outlines[live[0]];
     OutlineWalk& second = outlines[live[1]];
-    out = rows_fn(crossings[static_cast<std::size_t>(first.crossing)],
-                  crossings[static_cast<std::size_t>(second.crossing)], first, second, y, end,
-                  clip, out);
-    y = end;
+    const std::size_t kinds = static_cast<std::size_t>(first.kind == Kind::kSteep) * 2 +
+                              static_cast<std::size_t>(second.kind == Kind::kSteep);
+    out = kRows[cut ? 1 : 0][kinds](crossings[static_cast<std::size_t>(first.crossing)],
+                                    crossings[static_cast<std::size_t>(second.crossing)],
+                                    first, second, y, end, clip, out);
   }
 }
 

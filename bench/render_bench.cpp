@@ -277,8 +277,8 @@ void BM_BandRuns(benchmark::State& state) {
   const auto count = static_cast<double>(state.iterations()) * static_cast<double>(bands.size());
   state.counters["pixels"] = static_cast<double>(pixels) / count;
   state.counters["runs"] = static_cast<double>(runs) / count;
-  state.counters["band"] = benchmark::Counter(count, benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["band"] =
+      benchmark::Counter(count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BandRuns)
     ->ArgNames({"width", "height"})

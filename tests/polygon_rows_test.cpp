@@ -165,15 +165,24 @@ TEST(PolygonRows, TallShapesMatchAcrossBatches) {
       {"steep band", {{900, 0}, {930, 8}, {1330, 1070}, {1301, 1079}, {900, 0}}},
       {"shallow band", {{10, 100}, {40, 130}, {1900, 900}, {1870, 880}, {10, 100}}},
       {"band leaning left", {{1800, 20}, {1830, 25}, {200, 1060}, {170, 1050}, {1800, 20}}},
-      {"bow-tie band, long edges crossing", {{300, 10}, {340, 14}, {1400, 1000}, {1440, 990},
-                                             {300, 10}}},
-      {"bow-tie, shallow and steep edges crossing", {{100, 50}, {1700, 1000}, {1000, 40},
-                                                     {600, 1070}, {100, 50}}},
+      {"bow-tie band, long edges crossing",
+       {{300, 10}, {340, 14}, {1400, 1000}, {1440, 990}, {300, 10}}},
+      {"bow-tie, shallow and steep edges crossing",
+       {{100, 50}, {1700, 1000}, {1000, 40}, {600, 1070}, {100, 50}}},
       {"one-pixel-wide sliver", {{500, 0}, {501, 0}, {1100, 1079}, {1099, 1079}, {500, 0}}},
       {"edges meeting at a far point", {{960, 0}, {1000, 1079}, {920, 1079}, {960, 0}}},
       {"two spans a row", {{100, 20}, {1800, 40}, {300, 500}, {1700, 1060}, {120, 1000}}},
-      {"many short edges", {{960, 0}, {1200, 120}, {1150, 300}, {1500, 420}, {1300, 700},
-                            {1400, 1079}, {700, 1000}, {800, 600}, {400, 380}, {960, 0}}},
+      {"many short edges",
+       {{960, 0},
+        {1200, 120},
+        {1150, 300},
+        {1500, 420},
+        {1300, 700},
+        {1400, 1079},
+        {700, 1000},
+        {800, 600},
+        {400, 380},
+        {960, 0}}},
   };
   const PixelRect clips[] = {{0, 0, 1920, 1080},    // the screen
                              {0, 101, 1920, 1003},  // rows from and to the middle of edges
@@ -216,8 +225,8 @@ TEST(PolygonRows, RandomScreenBandsMatchTheFillAndTheOutline) {
       if (clip.Empty()) continue;
       const std::vector<RowRun> expected = Reference(points, clip);
       const std::vector<RowRun> fused = Fused(points, clip);
-      ASSERT_EQ(fused, expected) << "shape " << shape << "\nfused " << Show(fused)
-                                 << "\nreference " << Show(expected);
+      ASSERT_EQ(fused, expected) << "shape " << shape << "\nfused " << Show(fused) << "\nreference "
+                                 << Show(expected);
     }
   }
 }

@@ -483,8 +483,7 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
   for (int64_t y = from; y < to;) {
     // A two-edge row makes three runs at most.
     if (static_cast<std::size_t>(runs.end() - out) < 3 * kMinBatchRows) flush();
-    const int64_t end =
-        std::min<int64_t>(to, y + static_cast<int64_t>(runs.end() - out) / 3);
+    const int64_t end = std::min<int64_t>(to, y + static_cast<int64_t>(runs.end() - out) / 3);
     // The edge whose crossing starts the span first; the rows stop early where the edges
     // cross over.
     if (crossing_x(0) > crossing_x(1)) std::swap(live[0], live[1]);
@@ -493,8 +492,8 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     const std::size_t kinds = static_cast<std::size_t>(first.kind == Kind::kSteep) * 2 +
                               static_cast<std::size_t>(second.kind == Kind::kSteep);
     out = kRows[cut ? 1 : 0][kinds](crossings[static_cast<std::size_t>(first.crossing)],
-                                    crossings[static_cast<std::size_t>(second.crossing)],
-                                    first, second, y, end, clip, out);
+                                    crossings[static_cast<std::size_t>(second.crossing)], first,
+                                    second, y, end, clip, out);
   }
 }
 

@@ -386,8 +386,7 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
     if ((x0 < x1) & (b0 <= x1) & (a1 >= x0)) [[likely]] {
       // The first run ends by the span's end and the second starts from its start, so each
       // either joins the span or lies apart on its own side: the row is one run or, where
-      // the steps round apart, the span and a run beside it. All three are written, the
-      // ones apart kept.
+      // the steps round apart, the span and a run beside it.
       bool apart0 = b0 < x0;
       bool apart1 = a1 > x1;
       if constexpr (kCut) {
@@ -395,12 +394,14 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
         apart1 = apart1 && a1 < b1;
       }
       const auto row = static_cast<int32_t>(y);
-      out[0] = {row, static_cast<int32_t>(a0), static_cast<int32_t>(b0)};
-      out += static_cast<std::ptrdiff_t>(apart0);
-      out[0] = {row, static_cast<int32_t>(apart0 ? x0 : std::min(a0, x0)),
+      if (apart0) [[unlikely]] {
+        *out++ = {row, static_cast<int32_t>(a0), static_cast<int32_t>(b0)};
+      }
+      *out++ = {row, static_cast<int32_t>(apart0 ? x0 : std::min(a0, x0)),
                 static_cast<int32_t>(apart1 ? x1 : std::max(b1, x1))};
-      out[1] = {row, static_cast<int32_t>(a1), static_cast<int32_t>(b1)};
-      out += 1 + static_cast<std::ptrdiff_t>(apart1);
+      if (apart1) [[unlikely]] {
+        *out++ = {row, static_cast<int32_t>(a1), static_cast<int32_t>(b1)};
+      }
     } else {
       out = JoinThree(y, {std::min(x0, x1), std::max(x0, x1)}, {a0, b0}, {a1, b1}, out);
       if (x0 > x1) {

@@ -383,23 +383,19 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       cut_run(a0, b0, left0, right0);
       cut_run(a1, b1, left1, right1);
     }
-    if ((x0 < x1) & (b0 <= x1) & (a1 >= x0)) [[likely]] {
-      // The first run ends by the span's end and the second starts from its start, so each
-      // either joins the span or lies apart on its own side: the row is one run or, where
-      // the steps round apart, the span and a run beside it.
-      bool apart0 = b0 < x0;
-      bool apart1 = a1 > x1;
-      if constexpr (kCut) {
-        apart0 = apart0 && a0 < b0;
-        apart1 = apart1 && a1 < b1;
-      }
+    // The first edge's run ends within the span (the way the steps round, it never ends short
+    // of it unless cut away), and the second's starts within or after it.
+    bool joined0 = (b0 >= x0) & (b0 <= x1);
+    if constexpr (kCut) joined0 = joined0 | (b0 <= a0);
+    if ((x0 < x1) & joined0 & (a1 >= x0)) [[likely]] {
+      // The row is one run or, where the second edge's steps round a pixel away from the
+      // span, the span and that run beside it.
+      bool apart = a1 > x1;
+      if constexpr (kCut) apart = apart && a1 < b1;
       const auto row = static_cast<int32_t>(y);
-      if (apart0) [[unlikely]] {
-        *out++ = {row, static_cast<int32_t>(a0), static_cast<int32_t>(b0)};
-      }
-      *out++ = {row, static_cast<int32_t>(apart0 ? x0 : std::min(a0, x0)),
-                static_cast<int32_t>(apart1 ? x1 : std::max(b1, x1))};
-      if (apart1) [[unlikely]] {
+      *out++ = {row, static_cast<int32_t>(std::min(a0, x0)),
+                static_cast<int32_t>(apart ? x1 : std::max(b1, x1))};
+      if (apart) [[unlikely]] {
         *out++ = {row, static_cast<int32_t>(a1), static_cast<int32_t>(b1)};
       }
     } else {

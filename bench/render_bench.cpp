@@ -218,10 +218,12 @@ void BM_ScreenBatch(benchmark::State& state) {
     }
     scene.FlushCaches();
     const auto start = std::chrono::steady_clock::now();
+    // As the render loop makes them: the bands held, and written together before the present.
     for (int32_t k = 0; k < kBatch; ++k) {
       EvalStep(scene.curves, i + k, settings);
-      scene.painter.RevealBand(i + k, target, scene.curves);
+      scene.painter.HoldBand(i + k, target, scene.curves);
     }
+    scene.painter.Settle();
     benchmark::DoNotOptimize(target.hdc().Row(0));
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -125,6 +125,73 @@ TEST_P(BandRevealTest, BuffersKeepTheirSizeWhenTheTargetGrows) {
   EXPECT_EQ(target.image().at(36, 26), tile.At(36 % kTile, 26 % kTile));
 }
 
+// The loop holds a wake-up's bands and settles them before the present: the picture and what
+// the present shows are those of revealing them one by one, also where two bands share rows
+// with a gap between them, and where the target shrank before the settle.
+TEST_P(BandRevealTest, HeldBandsSettleAsTheirRevealsOneByOne) {
+  struct Sequence {
+    const char* name;
+    std::vector<std::array<POINT, 4>> bands;
+    PixelRect shrink_to{};  // the target's new size before the settle, if not empty
+  };
+  const std::vector<std::array<POINT, 4>> neighbours = {
+      {{{2, 0}, {6, 0}, {9, 29}, {4, 29}}},
+      {{{6, 0}, {11, 0}, {14, 29}, {9, 29}}},
+      {{{11, 0}, {15, 0}, {20, 29}, {14, 29}}},
+      {{{15, 0}, {22, 0}, {25, 29}, {20, 29}}},
+  };
+  const Sequence sequences[] = {
+      {"a pass's neighbours", neighbours},
+      {"apart in the same rows",
+       {{{{2, 3}, {8, 3}, {8, 20}, {2, 20}}},
+        {{{20, 5}, {26, 5}, {26, 25}, {20, 25}}},
+        {{{10, 1}, {14, 1}, {14, 28}, {10, 28}}}}},
+      {"self-crossing and overlapping",
+       {{{{5, 5}, {15, 15}, {15, 5}, {5, 15}}},
+        {{{8, 2}, {30, 4}, {28, 27}, {9, 24}}},
+        {{{-6, -4}, {8, -3}, {9, 6}, {-5, 7}}},
+        {{{30, 20}, {50, 20}, {50, 40}, {30, 40}}}}},
+      {"the target shrinks before the settle", neighbours, {0, 0, 12, 20}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    const auto place = [&](const std::array<POINT, 4>& corners) {
+      curves.SweepPts[0][0] = corners[0];
+      curves.SweepPts[0][1] = corners[1];
+      curves.SweepPts[1][1] = corners[2];
+      curves.SweepPts[1][0] = corners[3];
+    };
+    const auto shrink = [&] {
+      if (sequence.shrink_to.Empty()) return;
+      target.hdc().Resize(sequence.shrink_to.Width(), sequence.shrink_to.Height(), kBlack);
+    };
+    FillWithNoise(target.hdc());
+    for (const auto& corners : sequence.bands) {
+      place(corners);
+      painter->RevealBand(0, target, curves);
+    }
+    shrink();
+    const std::vector<PixelRect> one_by_one_parts = target.image().DirtyParts();
+    target.Refresh();
+    const Image one_by_one = target.image();
+    const PixelRect one_by_one_shown = target.presents().back().region;
+
+    target.hdc().Resize(kWidth, kHeight, kBlack);
+    FillWithNoise(target.hdc());
+    for (const auto& corners : sequence.bands) {
+      place(corners);
+      painter->HoldBand(0, target, curves);
+    }
+    shrink();
+    painter->Settle();
+    EXPECT_EQ(target.image().DirtyParts(), one_by_one_parts);
+    target.Refresh();
+    EXPECT_EQ(target.presents().back().region, one_by_one_shown);
+    EXPECT_EQ(target.image(), one_by_one);
+    target.hdc().Resize(kWidth, kHeight, kBlack);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FastAndLiteral, BandRevealTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Literal" : "Fast"; });
 

@@ -219,65 +219,82 @@ TEST(RenderEquivalence, NamedBandsMatch) {
   }
 }
 
-// Whole runs of the loop, clears and a restart included, on both painters.
+// Whole runs of the loop, clears and a restart included, on both painters: at speed 8 every
+// step is its own wake-up, at speed 9 a wake-up makes the steps of a display period together
+// (the fast painter holding their bands back until the present). Every present shows the
+// same picture.
 TEST(RenderEquivalence, WholeRunsMatch) {
-  for (const Size& size : {Size{64, 48, 0}, Size{200, 150, 0}, Size{30, 100, 0}}) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    struct Run {
-      sim::SimPlatform sim;
-      MemoryStore store;
-      App app{sim.platform, store};
-      SeededRandom random{2024};
-      Image final_image;
-      std::vector<SimTarget::Present> presents;
-      std::vector<ColorRef> back_colors;
-    };
-    Run runs[2];
-    for (int k = 0; k < 2; ++k) {
-      Run& run = runs[k];
-      run.sim.random.Use(run.random);
-      run.sim.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
-      Settings& s = run.app.settings;
-      s.Speed = 8;  // the dialog's values: a speed of 8 and its delay
-      s.StepDelay = 8;
-      s.Wiggliness = 3;
-      s.SweepSteps = 30;
-      s.MinSize = 4;
-      s.MaxSize = 141;
-      s.MinGrain = 1;
-      s.MaxGrain = 23;
-      s.MinContrast = 1;
-      s.MaxContrast = 23;
-      s.ClearFreq = 4;
-      SimTarget target(run.sim, size.width, size.height, 0x123456);
-      const int32_t start = run.sim.clock.TickCount();
-      run.sim.events.At(start + 2000, [&] {
-        run.app.settings.RestartPending = true;
-        run.app.settings.Wiggliness = 5;
-      });
-      run.sim.events.At(start + 6000, [&] { target.Close(); });
-      run.sim.events.SetTimeLimitAfter(10000);
-      TilePainter fast;
-      LiteralPainter literal;
-      if (k == 0) {
-        RunPatternWith(run.app, target, fast);
-      } else {
-        RunPatternWith(run.app, target, literal);
+  struct Pace {
+    int16_t speed;
+    int32_t delay;
+    double refresh_hz;  // 0: no display period, every step shows on its own
+    std::size_t min_presents;
+  };
+  for (const Pace& pace : {Pace{8, 8, 0.0, 500}, Pace{9, 1, 60.0, 300}}) {
+    for (const Size& size : {Size{64, 48, 0}, Size{200, 150, 0}, Size{30, 100, 0}}) {
+      SCOPED_TRACE("speed " + std::to_string(pace.speed) + ", " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      struct Run {
+        sim::SimPlatform sim;
+        MemoryStore store;
+        App app{sim.platform, store};
+        SeededRandom random{2024};
+        Image final_image;
+        std::vector<SimTarget::Present> presents;
+        std::vector<ColorRef> back_colors;
+      };
+      Run runs[2];
+      for (int k = 0; k < 2; ++k) {
+        Run& run = runs[k];
+        run.sim.random.Use(run.random);
+        run.sim.desktop.AddForeignWindow("quorvels Configure", {0, 0, 10, 10});
+        ScreenInfo screen = run.sim.desktop.Screen();
+        screen.refresh_hz = pace.refresh_hz;
+        run.sim.desktop.SetScreen(screen);
+        Settings& s = run.app.settings;
+        s.Speed = pace.speed;  // the dialog's values: a speed and its delay
+        s.StepDelay = pace.delay;
+        s.Wiggliness = 3;
+        s.SweepSteps = 30;
+        s.MinSize = 4;
+        s.MaxSize = 141;
+        s.MinGrain = 1;
+        s.MaxGrain = 23;
+        s.MinContrast = 1;
+        s.MaxContrast = 23;
+        s.ClearFreq = 4;
+        SimTarget target(run.sim, size.width, size.height, 0x123456);
+        target.KeepShownHashes();
+        const int32_t start = run.sim.clock.TickCount();
+        run.sim.events.At(start + 2000, [&] {
+          run.app.settings.RestartPending = true;
+          run.app.settings.Wiggliness = 5;
+        });
+        run.sim.events.At(start + 6000, [&] { target.Close(); });
+        run.sim.events.SetTimeLimitAfter(10000);
+        TilePainter fast;
+        LiteralPainter literal;
+        if (k == 0) {
+          RunPatternWith(run.app, target, fast);
+        } else {
+          RunPatternWith(run.app, target, literal);
+        }
+        EXPECT_FALSE(run.sim.events.TimeLimitHit());
+        run.final_image = target.image();
+        run.presents = target.presents();
+        run.back_colors = target.back_colors();
       }
-      EXPECT_FALSE(run.sim.events.TimeLimitHit());
-      run.final_image = target.image();
-      run.presents = target.presents();
-      run.back_colors = target.back_colors();
-    }
-    EXPECT_GT(runs[0].presents.size(), 500u);
-    EXPECT_GT(runs[0].back_colors.size(), 3u);
-    EXPECT_EQ(runs[0].random.Taken(), runs[1].random.Taken());
-    EXPECT_EQ(runs[0].final_image, runs[1].final_image);
-    EXPECT_EQ(runs[0].back_colors, runs[1].back_colors);
-    ASSERT_EQ(runs[0].presents.size(), runs[1].presents.size());
-    for (std::size_t p = 0; p < runs[0].presents.size(); ++p) {
-      EXPECT_EQ(runs[0].presents[p].region, runs[1].presents[p].region) << p;
-      EXPECT_EQ(runs[0].presents[p].tick, runs[1].presents[p].tick) << p;
+      EXPECT_GT(runs[0].presents.size(), pace.min_presents);
+      EXPECT_GT(runs[0].back_colors.size(), 3u);
+      EXPECT_EQ(runs[0].random.Taken(), runs[1].random.Taken());
+      EXPECT_EQ(runs[0].final_image, runs[1].final_image);
+      EXPECT_EQ(runs[0].back_colors, runs[1].back_colors);
+      ASSERT_EQ(runs[0].presents.size(), runs[1].presents.size());
+      for (std::size_t p = 0; p < runs[0].presents.size(); ++p) {
+        EXPECT_EQ(runs[0].presents[p].region, runs[1].presents[p].region) << p;
+        EXPECT_EQ(runs[0].presents[p].tick, runs[1].presents[p].tick) << p;
+        EXPECT_EQ(runs[0].presents[p].shown_hash, runs[1].presents[p].shown_hash) << p;
+      }
     }
   }
 }

@@ -6,13 +6,16 @@
 
 namespace quorvels {
 
-RefreshJoiner::RefreshJoiner(Target& target, Clock& clock, double refresh_hz)
+RefreshJoiner::RefreshJoiner(Target& target, Clock& clock, double refresh_hz,
+                             std::function<void()> before_refresh)
     : target_(target),
       clock_(clock),
+      before_refresh_(std::move(before_refresh)),
       // Whole milliseconds, rounded down, so that a held step is shown within the period.
       period_ms_(refresh_hz > 0 ? static_cast<int32_t>(std::floor(1000.0 / refresh_hz)) : 0) {}
 
 void RefreshJoiner::RefreshNow() {
+  if (before_refresh_) before_refresh_();
   target_.Refresh();
   refreshed_ = true;
   last_refresh_ = clock_.TickCount();

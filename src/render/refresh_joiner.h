@@ -7,6 +7,8 @@
 // The renderer sleeps to the period's end, not to each step: the steps due by then are made
 // in one wake-up, and the refresh after them shows exactly those.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/ui/clock.h"
 #include "platform/ui/target.h"
@@ -15,8 +17,10 @@ namespace quorvels {
 
 class RefreshJoiner {
  public:
-  // refresh_hz 0 (no display to wait for) refreshes at every step.
-  RefreshJoiner(Target& target, Clock& clock, double refresh_hz);
+  // refresh_hz 0 (no display to wait for) refreshes at every step. `before_refresh` runs
+  // before each refresh (the renderer writes the bands it held back there).
+  RefreshJoiner(Target& target, Clock& clock, double refresh_hz,
+                std::function<void()> before_refresh = {});
 
   // A step has been drawn: refresh now, unless the last refresh went out less than a period
   // ago or `more_due` (the next step is due already, and joins it); then the refresh is held.
@@ -41,6 +45,7 @@ class RefreshJoiner {
 
   Target& target_;
   Clock& clock_;
+  std::function<void()> before_refresh_;
   int32_t period_ms_;
   bool refreshed_ = false;  // a refresh has gone out, at last_refresh_
   int32_t last_refresh_ = 0;

@@ -1,3 +1,5 @@
+
+
 #include "render/render_buffers.h"
 
 #include <algorithm>
@@ -37,22 +39,48 @@ inline void CopyPixels(const Pixel* from, Pixel* to, int32_t count) {
   to[0] = from[0];
 }
 
-// The band's rows lie a screen row apart, out of the hardware's reach; asking for the lines
-// of the runs some rows ahead lets their fetches overlap instead of each write waiting for
-// its own.
-constexpr std::size_t kPrefetchRuns = 8;
-
 }  // namespace
 
 RenderBuffers CreateBuffers(Target& /*target*/, int32_t width, int32_t height) {
   RenderBuffers buffers;
   buffers.width = width;
   buffers.height = height;
+  buffers.held_x0.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
+  buffers.held_x1.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
   buffers.live = true;
   return buffers;
 }
 
-void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves) {
+namespace {
+
+// Writes the pattern's pixels x0 <= x < x1 of row y (within the image and the buffers).
+void WriteRun(Image& image, const RenderBuffers& buffers, int32_t y, int32_t x0, int32_t x1) {
+  Pixel* row = image.Row(y);
+  if (buffers.pattern.Empty()) {
+    // A fresh pattern buffer is black.
+    std::fill(row + x0, row + x1, kBlack);
+    return;
+  }
+  const int32_t stride = buffers.wide_stride;
+  const Pixel* wide_row =
+      buffers.wide.data() +
+      static_cast<std::ptrdiff_t>(buffers.tile_y[static_cast<std::size_t>(y)]) * stride;
+  // The wide row holds whole tiles, so from the tile's column of x0 on it runs to its end and
+  // then starts at its beginning again.
+  int32_t x = x0;
+  int32_t from = buffers.tile_x[static_cast<std::size_t>(x)];
+  for (;;) {
+    const int32_t count = std::min(x1 - x, stride - from);
+    CopyPixels(wide_row + from, row + x, count);
+    x += count;
+    if (x == x1) return;
+    from = 0;
+  }
+}
+
+}  // namespace
+
+void HoldBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves) {
   const std::array<POINT, 5> band = BandPoly(curves, i);
   const BandBox box = BoxOf(band, buffers.width, buffers.height);
   Image& image = target.hdc();
@@ -60,74 +88,87 @@ void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCu
   if (area.Empty()) {
     return;
   }
-  // The box bounds the change; the strips learn the band's own rows as they are written.
-  image.MarkDirtyBounds(area);
-  Pixel* const top_row = image.Row(area.top);
-  const std::ptrdiff_t pitch = image.width();
-
-  const PatchTile& tile = buffers.pattern;
-  if (tile.Empty()) {
-    // A fresh pattern buffer is black.
-    ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
-      for (const RowRun& run : runs) {
-        Pixel* row = top_row + (run.y - area.top) * pitch;
-        std::fill(row + run.x0, row + run.x1, kBlack);
-        image.MarkDirtySpan(run.y, run.x0, run.x1);
-      }
-    });
-    return;
+  if (!HoldsBands(buffers)) {
+    buffers.held_top = area.top;
+    buffers.held_bottom = area.top;
   }
-  const int32_t stride = buffers.wide_stride;
-  const Pixel* const wide = buffers.wide.data();
-  const int32_t* const tile_x = buffers.tile_x.data();
-  const int32_t* const tile_y = buffers.tile_y.data();
-  const int32_t top = area.top;
-  // The strips learn the band's columns once per strip of rows.
+  buffers.held_box = buffers.held_box.Union(area);
+  buffers.held_top = std::min(buffers.held_top, area.top);
+  buffers.held_bottom = std::max(buffers.held_bottom, area.bottom);
+  int32_t* const held_x0 = buffers.held_x0.data();
+  int32_t* const held_x1 = buffers.held_x1.data();
+  ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
+    for (const RowRun& run : runs) {
+      int32_t& x0 = held_x0[run.y];
+      int32_t& x1 = held_x1[run.y];
+      if (x0 >= x1) {
+        x0 = run.x0;
+        x1 = run.x1;
+      } else if (run.x0 <= x1 && run.x1 >= x0) {
+        // Touching or overlapping runs are one run.
+        x0 = std::min(x0, run.x0);
+        x1 = std::max(x1, run.x1);
+      } else {
+        // A gap between them (a concave band's row): the run held so far is written now, as
+        // it would have been at its own step.
+        WriteRun(image, buffers, run.y, x0, x1);
+        image.MarkDirtyBounds({x0, run.y, x1, run.y + 1});
+        image.MarkDirtySpan(run.y, x0, x1);
+        x0 = run.x0;
+        x1 = run.x1;
+      }
+    }
+  });
+}
+
+bool HoldsBands(const RenderBuffers& buffers) { return !buffers.held_box.Empty(); }
+
+void SettleBands(Target& target, RenderBuffers& buffers) {
+  if (!HoldsBands(buffers)) return;
+  Image& image = target.hdc();
+  // The image may have changed size since (its kept part stays where it was).
+  const int32_t bottom = std::min(buffers.held_bottom, image.height());
+  const int32_t width = image.width();
+  image.MarkDirtyBounds(buffers.held_box);
+  int32_t* const held_x0 = buffers.held_x0.data();
+  int32_t* const held_x1 = buffers.held_x1.data();
+  // The strips learn the bands' columns once per strip of rows.
   int32_t strip = -1;
   int32_t strip_y = 0;
   int32_t strip_left = 0;
   int32_t strip_right = 0;
-  ForEachPolygonRun(band, area, [&](std::span<const RowRun> runs) {
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      const RowRun& run = runs[k];
-      const int32_t y = run.y;
-      Pixel* row = top_row + (y - top) * pitch;
-      if (k + kPrefetchRuns < runs.size()) {
-        // The picture's lines of a run some rows on; the pattern's few rows stay in cache.
-        const RowRun& ahead = runs[k + kPrefetchRuns];
-        Pixel* ahead_row = top_row + (ahead.y - top) * pitch;
-        __builtin_prefetch(ahead_row + ahead.x0, 1);
-        __builtin_prefetch(ahead_row + ahead.x1 - 1, 1);
-      }
-      const Pixel* wide_row = wide + static_cast<std::ptrdiff_t>(tile_y[y]) * stride;
-      // The wide row holds whole tiles, so from the tile's column of x0 on it runs to its end
-      // and then starts at its beginning again.
-      int32_t x = run.x0;
-      int32_t from = tile_x[x];
-      for (;;) {
-        const int32_t count = std::min(run.x1 - x, stride - from);
-        CopyPixels(wide_row + from, row + x, count);
-        x += count;
-        if (x == run.x1) break;
-        from = 0;
-      }
-      if (y / Image::kStripRows != strip) {
-        if (strip >= 0) image.MarkDirtySpan(strip_y, strip_left, strip_right);
-        strip = y / Image::kStripRows;
-        strip_y = y;
-        strip_left = run.x0;
-        strip_right = run.x1;
-      } else {
-        strip_left = std::min(strip_left, run.x0);
-        strip_right = std::max(strip_right, run.x1);
-      }
+  for (int32_t y = buffers.held_top; y < bottom; ++y) {
+    const int32_t x0 = held_x0[y];
+    const int32_t x1 = std::min(held_x1[y], width);
+    if (x0 >= x1) continue;
+    WriteRun(image, buffers, y, x0, x1);
+    if (y / Image::kStripRows != strip) {
+      if (strip >= 0) image.MarkDirtySpan(strip_y, strip_left, strip_right);
+      strip = y / Image::kStripRows;
+      strip_y = y;
+      strip_left = x0;
+      strip_right = x1;
+    } else {
+      strip_left = std::min(strip_left, x0);
+      strip_right = std::max(strip_right, x1);
     }
-  });
+  }
   if (strip >= 0) image.MarkDirtySpan(strip_y, strip_left, strip_right);
+  std::fill(held_x0 + buffers.held_top, held_x0 + buffers.held_bottom, 0);
+  std::fill(held_x1 + buffers.held_top, held_x1 + buffers.held_bottom, 0);
+  buffers.held_box = {};
+}
+
+void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves) {
+  HoldBand(i, target, buffers, curves);
+  SettleBands(target, buffers);
 }
 
 void FreeBuffers(RenderBuffers& buffers) {
   buffers.pattern = PatchTile{};
+  buffers.held_x0 = {};
+  buffers.held_x1 = {};
+  buffers.held_box = {};
   buffers.wide = {};
   buffers.tile_x = {};
   buffers.tile_y = {};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/raster/geometry.h"
 #include "platform/ui/random_source.h"
 #include "platform/ui/target.h"
 #include "render/patch_tile.h"
@@ -31,6 +32,14 @@ struct RenderBuffers {
   int32_t wide_stride = 0;
   std::vector<int32_t> tile_x;
   std::vector<int32_t> tile_y;
+  // The pixels of bands held back (HoldBand) until SettleBands: per buffer row, the one run
+  // x0 <= x < x1 they cover (empty while x0 >= x1), for the rows top <= y < bottom; `box` is
+  // the bands' boxes together.
+  std::vector<int32_t> held_x0;
+  std::vector<int32_t> held_x1;
+  int32_t held_top = 0;
+  int32_t held_bottom = 0;
+  PixelRect held_box{};
   bool live = false;
 };
 
@@ -43,6 +52,17 @@ void MakePattern(RenderBuffers& buffers, int32_t width, int32_t height, const Se
 // Replaces the pixels of step i's band on the target's image by the pattern's, leaving every
 // other pixel; marks the band's box (within the image and the buffers) for the next Refresh.
 void RevealBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves);
+
+// The same, but the band's pixels may be held back until SettleBands, which writes the bands
+// held since the last one together, row by row. Within a pass they all come from one pattern,
+// so the order they are written in changes nothing; a screen row then takes one copy for all
+// of a wake-up's bands instead of one per band, each to lines the caches no longer hold. The
+// target's image must not be read, cleared or given a new pattern for while bands are held.
+void HoldBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurves& curves);
+// Writes the held bands on the target's image (clipped to it, should it have changed size) and
+// marks them for the next Refresh.
+void SettleBands(Target& target, RenderBuffers& buffers);
+bool HoldsBands(const RenderBuffers& buffers);
 
 // Releases what CreateBuffers and MakePattern made; safe to call twice.
 void FreeBuffers(RenderBuffers& buffers);

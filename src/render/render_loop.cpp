@@ -100,7 +100,10 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
     const FreeOnExit teardown(painter);
     try {
       SeedCurves(curves, width, height, ShrinkFactor, settings, random);
-      RefreshJoiner refresh(target, platform.clock, screen.refresh_hz);
+      // A wake-up's bands are held back and written together just before they show: bands are
+      // held only while their refresh is, so the pass's last refresh writes them too.
+      RefreshJoiner refresh(target, platform.clock, screen.refresh_hz,
+                            [&painter] { painter.Settle(); });
       while (window_exists() && same_size()) {
         if (settings.RestartPending) {
           target.SetBackColor(RandomBackColor(random));
@@ -114,7 +117,7 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
         while (i < settings.SweepSteps && window_exists() && !settings.RestartPending &&
                same_size()) {
           EvalStep(curves, i, settings);
-          painter.RevealBand(i, target, curves);
+          painter.HoldBand(i, target, curves);
           refresh.StepDrawn(
               schedule.InBatch(schedule.NextDue(settings.StepDelay, platform.clock.TickCount())));
           platform.events.ProcessPending();

@@ -16,6 +16,7 @@ class SimTarget : public Target {
   struct Present {
     int32_t tick = 0;
     PixelRect region;
+    uint64_t shown_hash = 0;  // of shown() after it, when KeepShownHashes was called
   };
 
   SimTarget(sim::SimPlatform& sim, int32_t width, int32_t height, Pixel fill = kBlack)
@@ -44,13 +45,16 @@ class SimTarget : public Target {
       { ++refreshes_after_close_; }
     }
     const PixelRect dirty = image_.TakeDirty();
-    presents_.push_back({sim_.clock.TickCount(), dirty});
     for (int32_t y = dirty.top; y < dirty.bottom; ++y) {
       for (int32_t x = dirty.left; x < dirty.right; ++x) {
         { shown_.Row(y)[x] = image_.Row(y)[x]; }
       }
     }
+    presents_.push_back({sim_.clock.TickCount(), dirty, keep_hashes_ ? HashOf(shown_) : 0});
   }
+  // Every present then records a hash of what the screen shows after it (small targets: it
+  // reads every pixel).
+  void KeepShownHashes() { keep_hashes_ = true; }
 
   void Close() { sim_.desktop.DestroyWindow(handle_); }
 
@@ -63,6 +67,14 @@ class SimTarget : public Target {
   int refreshes_after_close() const { return refreshes_after_close_; }
 
  private:
+  static uint64_t HashOf(const Image& image) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const Pixel pixel : image.Pixels()) {
+      hash = (hash ^ pixel) * 1099511628211ull;
+    }
+    return hash;
+  }
+
   sim::SimPlatform& sim_;
   WindowHandle handle_;
   Image image_;
@@ -72,6 +84,7 @@ class SimTarget : public Target {
   std::vector<Present> presents_;
   int cls_count_ = 0;
   int refreshes_after_close_ = 0;
+  bool keep_hashes_ = false;
 };
 
 }  // namespace quorvels::testing

@@ -333,17 +333,23 @@ inline RowRun* JoinThree(int64_t y, Interval a, Interval b, Interval c, RowRun* 
   return out;
 }
 
+// Where two-edge rows stopped: the end of the runs written and the next row to make.
+struct RowsMade {
+  RowRun* out = nullptr;
+  int64_t next_row = 0;
+};
+
 // The rows from y to end, which the same two edges cross and pass through, neither at an end
-// row: each edge's one walk in registers gives both its crossing and its outline run, and a
+// row (or up to a row where the edges cross over, after which the first one ends the span):
+// each edge's one walk in registers gives both its crossing and its outline run, and a
 // row whose outline runs touch its span, as nearly all do, is that one run. kCut when the clip
 // cuts either edge's columns: crossings are cut to the clip and runs to their edges' columns,
 // a run cut away leaving the empty run (clip.right, clip.left) that widens no row.
 template <bool kShallow0, bool kShallow1, bool kCut>
-RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, OutlineWalk& first,
-                    OutlineWalk& second, int64_t& next_row, int64_t end, const PixelRect& clip,
-                    RowRun* out) {
+RowsMade TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, OutlineWalk& first,
+                     OutlineWalk& second, int64_t y, int64_t end, const PixelRect& clip,
+                     RowRun* out) {
   constexpr int64_t kHigh = PackedWalk::kHigh;
-  int64_t y = next_row;
   PackedWalk walk0(first.walk);
   PackedWalk walk1(second.walk);
   int64_t boundary0 = first.boundary;
@@ -407,18 +413,17 @@ RowRun* TwoEdgeRows(EdgeWalk& first_crossing, EdgeWalk& second_crossing, Outline
       }
     }
   }
-  next_row = y;
   walk0.Put(first.walk);
   walk1.Put(second.walk);
   first.boundary = boundary0;
   second.boundary = boundary1;
   PutCrossing(first.walk, offset0, first_crossing);
   PutCrossing(second.walk, offset1, second_crossing);
-  return out;
+  return {out, y};
 }
 
-using TwoEdgeRowsFn = RowRun* (*)(EdgeWalk&, EdgeWalk&, OutlineWalk&, OutlineWalk&, int64_t&,
-                                  int64_t, const PixelRect&, RowRun*);
+using TwoEdgeRowsFn = RowsMade (*)(EdgeWalk&, EdgeWalk&, OutlineWalk&, OutlineWalk&, int64_t,
+                                   int64_t, const PixelRect&, RowRun*);
 
 // Runs are handed out this many at most at a time.
 inline constexpr std::size_t kBatchRuns = 512;
@@ -488,9 +493,11 @@ void RowsBetweenVertices(int64_t from, int64_t to, std::span<EdgeWalk> crossings
     OutlineWalk& second = outlines[live[1]];
     const std::size_t kinds = static_cast<std::size_t>(first.kind == Kind::kSteep) * 2 +
                               static_cast<std::size_t>(second.kind == Kind::kSteep);
-    out = kRows[cut ? 1 : 0][kinds](crossings[static_cast<std::size_t>(first.crossing)],
-                                    crossings[static_cast<std::size_t>(second.crossing)], first,
-                                    second, y, end, clip, out);
+    const RowsMade made = kRows[cut ? 1 : 0][kinds](
+        crossings[static_cast<std::size_t>(first.crossing)],
+        crossings[static_cast<std::size_t>(second.crossing)], first, second, y, end, clip, out);
+    out = made.out;
+    y = made.next_row;
   }
 }
 

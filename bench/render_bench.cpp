@@ -6,13 +6,16 @@
 // benchmarks draw a screen's own bands, with warm and with cold memory.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "../tests/support/literal_painter.h"
 #include "../tests/support/sim_target.h"
 #include "platform/raster/polygon.h"
+#include "platform/raster/polygon_rows.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
 #include "render/band_geometry.h"
@@ -233,6 +236,57 @@ void BM_ScreenBatch(benchmark::State& state) {
   }
   state.counters["pixels"] = pixels / static_cast<double>(state.iterations());
 }
+
+// The rows of a screen's bands found on their own, as RevealBand asks for them: each band of a
+// few passes on its own box, its runs summed so that none can be left out; counters per band.
+struct BandOnBox {
+  std::array<POINT, 5> points;
+  PixelRect clip;
+};
+
+// Out of line, so that a profiler can count the runs' instructions alone.
+[[gnu::noinline]] void SumBandRuns(const std::vector<BandOnBox>& bands, int64_t& pixels,
+                                   int64_t& runs) {
+  for (const BandOnBox& band : bands) {
+    ForEachPolygonRun(band.points, band.clip, [&](std::span<const RowRun> batch) {
+      runs += static_cast<int64_t>(batch.size());
+      for (const RowRun& run : batch) pixels += run.x1 - run.x0;
+    });
+  }
+}
+
+void BM_BandRuns(benchmark::State& state) {
+  constexpr int kPasses = 4;
+  ScreenScene<TilePainter> scene(static_cast<int32_t>(state.range(0)),
+                                 static_cast<int32_t>(state.range(1)), false);
+  std::vector<BandOnBox> bands;
+  const PixelRect bounds = scene.target.hdc().Bounds();
+  for (int pass = 0; pass < kPasses; ++pass) {
+    scene.NewPass();
+    for (int32_t i = 0; i < scene.settings.SweepSteps; ++i) {
+      EvalStep(scene.curves, i, scene.settings);
+      const std::array<POINT, 5> band = BandPoly(scene.curves, i);
+      bands.push_back({band, ClipBox(BoxOf(band, scene.width, scene.height), bounds, scene.width,
+                                     scene.height)});
+    }
+  }
+  int64_t pixels = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    SumBandRuns(bands, pixels, runs);
+    benchmark::DoNotOptimize(pixels);
+  }
+  const auto count = static_cast<double>(state.iterations()) * static_cast<double>(bands.size());
+  state.counters["pixels"] = static_cast<double>(pixels) / count;
+  state.counters["runs"] = static_cast<double>(runs) / count;
+  state.counters["band"] =
+      benchmark::Counter(count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BandRuns)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 void SizesAndPatches(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "height", "patch"});

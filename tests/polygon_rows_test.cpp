@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -52,10 +53,12 @@ std::vector<RowRun> Reference(const std::vector<POINT>& points, const PixelRect&
   return runs;
 }
 
-// ForEachPolygonRun's runs, which must keep to their promises.
-std::vector<RowRun> Fused(const std::vector<POINT>& points, const PixelRect& clip) {
+// ForEachPolygonRun's runs, which must keep to their promises; batches counts the calls.
+std::vector<RowRun> Fused(const std::vector<POINT>& points, const PixelRect& clip,
+                          int* batches = nullptr) {
   std::vector<RowRun> runs;
   ForEachPolygonRun(points, clip, [&](std::span<const RowRun> batch) {
+    if (batches != nullptr) ++*batches;
     EXPECT_FALSE(batch.empty());
     for (const RowRun& run : batch) {
       EXPECT_LT(run.x0, run.x1) << run.y;
@@ -144,6 +147,86 @@ TEST(PolygonRows, RandomShapesMatchTheFillAndTheOutline) {
       const std::vector<RowRun> fused = Fused(points, clip);
       ASSERT_EQ(fused, expected) << "centre " << range.centre << " shape " << shape << "\nfused "
                                  << Show(fused) << "\nreference " << Show(expected);
+    }
+  }
+}
+
+// Shapes of many rows, as the saver's bands are on a screen: long runs of rows between vertex
+// rows that two edges cross, handed out over several batches; edges that cross over between
+// vertex rows; spans that vanish where the edges meet; outline runs that round a pixel apart
+// from the span; and the clip cutting the edges' columns or starting and ending rows between
+// vertex rows.
+TEST(PolygonRows, TallShapesMatchAcrossBatches) {
+  struct Shape {
+    const char* name = "";
+    std::vector<POINT> points;
+  };
+  const Shape shapes[] = {
+      {"steep band", {{900, 0}, {930, 8}, {1330, 1070}, {1301, 1079}, {900, 0}}},
+      {"shallow band", {{10, 100}, {40, 130}, {1900, 900}, {1870, 880}, {10, 100}}},
+      {"band leaning left", {{1800, 20}, {1830, 25}, {200, 1060}, {170, 1050}, {1800, 20}}},
+      {"bow-tie band, long edges crossing",
+       {{300, 10}, {340, 14}, {1400, 1000}, {1440, 990}, {300, 10}}},
+      {"bow-tie, shallow and steep edges crossing",
+       {{100, 50}, {1700, 1000}, {1000, 40}, {600, 1070}, {100, 50}}},
+      {"one-pixel-wide sliver", {{500, 0}, {501, 0}, {1100, 1079}, {1099, 1079}, {500, 0}}},
+      {"edges meeting at a far point", {{960, 0}, {1000, 1079}, {920, 1079}, {960, 0}}},
+      {"two spans a row", {{100, 20}, {1800, 40}, {300, 500}, {1700, 1060}, {120, 1000}}},
+      {"many short edges",
+       {{960, 0},
+        {1200, 120},
+        {1150, 300},
+        {1500, 420},
+        {1300, 700},
+        {1400, 1079},
+        {700, 1000},
+        {800, 600},
+        {400, 380},
+        {960, 0}}},
+  };
+  const PixelRect clips[] = {{0, 0, 1920, 1080},    // the screen
+                             {0, 101, 1920, 1003},  // rows from and to the middle of edges
+                             {640, 0, 1280, 1080},  // columns cutting the edges
+                             {1005, 333, 1019, 901}};
+  for (const Shape& shape : shapes) {
+    for (const PixelRect& clip : clips) {
+      SCOPED_TRACE(std::string(shape.name) + " in clip " + std::to_string(clip.left) + "," +
+                   std::to_string(clip.top) + "-" + std::to_string(clip.right) + "," +
+                   std::to_string(clip.bottom));
+      int batches = 0;
+      const std::vector<RowRun> fused = Fused(shape.points, clip, &batches);
+      const std::vector<RowRun> expected = Reference(shape.points, clip);
+      ASSERT_EQ(fused, expected) << "fused " << Show(fused) << "\nreference " << Show(expected);
+      if (expected.size() > 1000) {
+        EXPECT_GT(batches, 1) << "a shape of many rows spans batches";
+      }
+    }
+  }
+}
+
+// Bands as the saver makes them: two short edges along two curves a step apart, two long ones
+// across the screen between them, at random on a screen and on its band's box.
+TEST(PolygonRows, RandomScreenBandsMatchTheFillAndTheOutline) {
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<int32_t> x_at(-60, 1980);
+  std::uniform_int_distribution<int32_t> y_at(-60, 1140);
+  std::uniform_int_distribution<int32_t> step(-45, 45);
+  const PixelRect screen{0, 0, 1920, 1080};
+  for (int shape = 0; shape < 150; ++shape) {
+    const POINT a{x_at(gen), y_at(gen)};
+    const POINT d{x_at(gen), y_at(gen)};
+    const POINT b{a.x + step(gen), a.y + step(gen)};
+    const POINT c{d.x + step(gen), d.y + step(gen)};
+    const std::vector<POINT> points{a, b, c, d, a};
+    PixelRect box{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
+                  std::max({a.x, b.x, c.x, d.x}) + 1, std::max({a.y, b.y, c.y, d.y}) + 1};
+    box = box.Intersect(screen);
+    for (const PixelRect& clip : {box, screen}) {
+      if (clip.Empty()) continue;
+      const std::vector<RowRun> expected = Reference(points, clip);
+      const std::vector<RowRun> fused = Fused(points, clip);
+      ASSERT_EQ(fused, expected) << "shape " << shape << "\nfused " << Show(fused) << "\nreference "
+                                 << Show(expected);
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,59 @@ TEST_F(QtEventLoopTest, PostedTasksRunInOrderAtTheNextPump) {
   EXPECT_EQ(order, "");  // queued, not run by posting
   loop.ProcessPending();
   EXPECT_EQ(order, "ab");
+}
+
+// The pump between steps skips looks within a millisecond of the last, but never a look owed to
+// a call we posted: not right after another pump, nor after a wait, nor for a call a handler
+// posted during the look before (the toolkit delivers that one only at its next look).
+TEST_F(QtEventLoopTest, APostedTaskRunsAtTheNextPumpEvenWithinTheMillisecond) {
+  const struct {
+    const char* what;
+    std::function<void()> before;
+  } cases[] = {
+      {"after a pump", [&] { loop.ProcessPending(); }},
+      {"after a wait", [&] { loop.WaitUntil(CheckedAdd32(clock.TickCount(), 1)); }},
+      {"after a task's pump",
+       [&] {
+         loop.Post([] {});
+         loop.ProcessPending();
+       }},
+  };
+  for (const auto& c : cases) {
+    c.before();
+    bool ran = false;
+    loop.Post([&] { ran = true; });
+    loop.ProcessPending();
+    EXPECT_TRUE(ran) << c.what;
+  }
+  std::string order;
+  loop.ProcessPending();
+  loop.Post([&] {
+    order += 'a';
+    loop.Post([&] { order += 'b'; });
+  });
+  loop.ProcessPending();
+  loop.ProcessPending();
+  EXPECT_EQ(order, "ab") << "a task posted by a task waited for the millisecond";
+}
+
+// Input reaches the toolkit's queue, not ours: nothing is owed for it, yet the pumps between
+// steps handle it within about a millisecond. The bound leaves room for a loaded machine; a
+// pump that looked only when owed would never get to it.
+TEST_F(QtEventLoopTest, TheToolkitsOwnEventsRunWithinAMillisecondOfPumps) {
+  for (int round = 0; round < 3; ++round) {
+    loop.ProcessPending();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    const auto posted = std::chrono::steady_clock::now();
+    auto waited = std::chrono::steady_clock::duration::zero();
+    while (!ran && waited < std::chrono::milliseconds(500)) {
+      loop.ProcessPending();
+      waited = std::chrono::steady_clock::now() - posted;
+    }
+    EXPECT_TRUE(ran) << "round " << round;
+    EXPECT_LT(waited, std::chrono::milliseconds(100)) << "round " << round;
+  }
 }
 
 TEST_F(QtEventLoopTest, WaitUntilReturnsNoEarlierThanTheDeadlineWhenNothingArrives) {

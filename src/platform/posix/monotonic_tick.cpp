@@ -12,4 +12,10 @@ int32_t MonotonicTickCount() {
   return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
+int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace quorvels::posix

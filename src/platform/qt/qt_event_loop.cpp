@@ -3,17 +3,26 @@
 #include <QCoreApplication>
 
 #include "base/numbers.h"
+#include "platform/posix/monotonic_tick.h"
 #include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
 
-QtEventLoop::QtEventLoop(Clock& clock) : clock_(clock) {
+QtEventLoop::QtEventLoop(Clock& clock) : clock_(clock), look_(posix::kNanosecondsPerMs) {
   deadline_.setSingleShot(true);
   deadline_.setTimerType(Qt::PreciseTimer);
 }
 
+void QtEventLoop::Look(QEventLoop::ProcessEventsFlags flags) {
+  // The dispatcher delivers the calls queued when it began; one that a handler queues now
+  // waits for the next look, which it makes owed.
+  look_.Begins();
+  QCoreApplication::processEvents(flags);
+  look_.Seen(posix::MonotonicNanoseconds());
+}
+
 void QtEventLoop::ProcessPending() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (look_.Due(posix::MonotonicNanoseconds())) Look(QEventLoop::AllEvents);
   RethrowKeptError();
 }
 
@@ -25,19 +34,20 @@ void QtEventLoop::WaitUntil(int32_t deadline_tick) {
   }
   // The timer's event ends the wait at the deadline if nothing else arrives first.
   deadline_.start(remaining);
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  Look(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   deadline_.stop();
   RethrowKeptError();
 }
 
 void QtEventLoop::WaitForEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  Look(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   RethrowKeptError();
 }
 
 void QtEventLoop::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(
       &context_, [task = std::move(task)] { RunGuarded(task); }, Qt::QueuedConnection);
+  look_.Owe();
 }
 
 }  // namespace quorvels::qt

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/numbers.h"
+#include "platform/posix/monotonic_tick.h"
 #include "platform/ui/handler_guard.h"
 
 namespace quorvels::wayland {
@@ -74,7 +75,11 @@ int WaylandEventLoop::Poll(int timeout_ms) {
 }
 
 void WaylandEventLoop::ProcessPending() {
-  Poll(0);
+  // Our tasks need no look at the socket: they run at every pump.
+  if (look_.Due(posix::MonotonicNanoseconds())) {
+    Poll(0);
+    look_.Looked(posix::MonotonicNanoseconds());
+  }
   RunTasks();
   if (!lost_) wl_display_flush(connection_.display());
   RethrowKeptError();
@@ -91,6 +96,7 @@ void WaylandEventLoop::WaitUntil(int32_t deadline_tick) {
     return;
   }
   Poll(remaining);
+  look_.Looked(posix::MonotonicNanoseconds());
   RunTasks();
   if (!lost_) wl_display_flush(connection_.display());
   RethrowKeptError();
@@ -100,6 +106,7 @@ void WaylandEventLoop::WaitForEvents() {
   int came = RunTasks();
   while (came == 0) {
     came = Poll(-1);
+    look_.Looked(posix::MonotonicNanoseconds());
     came += RunTasks();
   }
   if (!lost_) wl_display_flush(connection_.display());

@@ -2,20 +2,25 @@
 // The one thread's pump on a Wayland connection: it waits in poll() on the compositor's socket
 // and on descriptors of our own (the termination signals), until the next deadline. Listeners
 // run inside libwayland's dispatch, which C frames surround: they only note what arrived and
-// queue tasks, which run here, in our own frames, guarded as every model handler is.
+// queue tasks, which run here, in our own frames, guarded as every model handler is. A look at
+// the socket is a poll() and libwayland's read preparation, so the pump between steps looks by
+// QueueLook's rule; our own tasks run at every pump.
 #include <deque>
 #include <functional>
 #include <vector>
 
+#include "platform/posix/monotonic_tick.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/queue_look.h"
 #include "platform/wayland/wayland_connection.h"
 
 namespace quorvels::wayland {
 
 class WaylandEventLoop : public EventLoop {
  public:
-  WaylandEventLoop(Connection& connection, Clock& clock) : connection_(connection), clock_(clock) {}
+  WaylandEventLoop(Connection& connection, Clock& clock)
+      : connection_(connection), clock_(clock), look_(posix::kNanosecondsPerMs) {}
 
   void ProcessPending() override;
   void WaitUntil(int32_t deadline_tick) override;
@@ -44,6 +49,7 @@ class WaylandEventLoop : public EventLoop {
   std::vector<WatchedFd> watches_;
   std::function<void()> on_lost_;
   bool lost_ = false;
+  QueueLook look_;
 };
 
 }  // namespace quorvels::wayland

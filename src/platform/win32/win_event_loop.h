@@ -8,7 +8,7 @@
 
 #include "platform/ui/clock.h"
 #include "platform/ui/event_loop.h"
-#include "platform/win32/queue_look.h"
+#include "platform/ui/queue_look.h"
 #include "platform/win32/win_api.h"
 #include "platform/win32/win_handles.h"
 
@@ -38,6 +38,9 @@ class WinEventLoop : public EventLoop {
   Clock& clock_;
   OwnedWindow window_;
   std::deque<std::function<void()>> tasks_;
+  // Under Wine every look is a round trip to the Wine server, and the display's events reach
+  // the queue only when a look reads them. Wine sends a window's drawing to the display when
+  // its thread finds the queue empty, in a look or a wait: within the millisecond too.
   QueueLook look_;
 };
 

@@ -56,7 +56,9 @@ note "Esc closes the dialog, writes nothing and enables Display Properties again
 # --- Alt+D leads to the speed bar, 7 is typed into it, Enter is OK ---
 open_dialog ok
 xdotool key alt+d
-sleep 0.3
+# The digit goes where the focus is: on a loaded machine the dialog takes a moment to move it.
+focus_on_scroll_bar() { [[ $(probe focus | tr '[:upper:]' '[:lower:]') == scrollbar ]]; }
+wait_until 10 focus_on_scroll_bar || fail "Alt+D left the focus on $(probe focus)"
 xdotool type 7
 sleep 0.7
 xdotool key Return

@@ -18,6 +18,8 @@
 //                                            display settings do); prints the result code
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
+//   win_probe focus                          the class of the control with the keyboard focus
+//                                            in the foreground window's thread (none if none)
 //   win_probe run "COMMAND LINE"             starts it as the system starts a screen saver
 //                                            and ends with its exit status
 #include <windows.h>
@@ -200,6 +202,21 @@ int RunCommandLine(const wchar_t* command_line) {
   return static_cast<int>(status);
 }
 
+// Where the keys typed next go, whichever process owns the window.
+int Focus() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  wchar_t name[256] = {};
+  if (GetGUIThreadInfo(0, &info) && info.hwndFocus != nullptr) {
+    GetClassNameW(info.hwndFocus, name, 256);
+  }
+  char utf8[512] = {};
+  WideCharToMultiByte(CP_UTF8, 0, name[0] != 0 ? name : L"none", -1, utf8, sizeof(utf8), nullptr,
+                      nullptr);
+  std::printf("%s\n", utf8);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
@@ -216,6 +233,7 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(FindWindowW(nullptr, argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
+  if (command == L"focus") return Focus();
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
                 static_cast<long>(reinterpret_cast<intptr_t>(FindWindowW(nullptr, argv[2]))));

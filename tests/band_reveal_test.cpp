@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -132,7 +133,8 @@ TEST_P(BandRevealTest, HeldBandsSettleAsTheirRevealsOneByOne) {
   struct Sequence {
     const char* name;
     std::vector<std::array<POINT, 4>> bands;
-    PixelRect shrink_to{};  // the target's new size before the settle, if not empty
+    PixelRect shrink_to{};                // the target's new size before the settle, if not empty
+    std::size_t shrink_after = SIZE_MAX;  // or after this many bands, before the next
   };
   const std::vector<std::array<POINT, 4>> neighbours = {
       {{{2, 0}, {6, 0}, {9, 29}, {4, 29}}},
@@ -152,6 +154,12 @@ TEST_P(BandRevealTest, HeldBandsSettleAsTheirRevealsOneByOne) {
         {{{-6, -4}, {8, -3}, {9, 6}, {-5, 7}}},
         {{{30, 20}, {50, 20}, {50, 40}, {30, 40}}}}},
       {"the target shrinks before the settle", neighbours, {0, 0, 12, 20}},
+      // The band after the shrink lies apart from the held one in the same rows, which are
+      // then written at once: only what is left of them in the narrower target.
+      {"the target shrinks between two bands",
+       {{{{6, 2}, {26, 2}, {26, 20}, {6, 20}}}, {{{1, 4}, {3, 4}, {3, 18}, {1, 18}}}},
+       {0, 0, 12, 25},
+       1},
   };
   for (const Sequence& sequence : sequences) {
     SCOPED_TRACE(sequence.name);
@@ -165,12 +173,19 @@ TEST_P(BandRevealTest, HeldBandsSettleAsTheirRevealsOneByOne) {
       if (sequence.shrink_to.Empty()) return;
       target.hdc().Resize(sequence.shrink_to.Width(), sequence.shrink_to.Height(), kBlack);
     };
+    const auto shrink_between = [&](std::size_t done) {
+      if (done == sequence.shrink_after) shrink();
+    };
+    const auto shrink_at_end = [&] {
+      if (sequence.shrink_after == SIZE_MAX) shrink();
+    };
     FillWithNoise(target.hdc());
-    for (const auto& corners : sequence.bands) {
-      place(corners);
+    for (std::size_t k = 0; k < sequence.bands.size(); ++k) {
+      shrink_between(k);
+      place(sequence.bands[k]);
       painter->RevealBand(0, target, curves);
     }
-    shrink();
+    shrink_at_end();
     const std::vector<PixelRect> one_by_one_parts = target.image().DirtyParts();
     target.Refresh();
     const Image one_by_one = target.image();
@@ -178,11 +193,12 @@ TEST_P(BandRevealTest, HeldBandsSettleAsTheirRevealsOneByOne) {
 
     target.hdc().Resize(kWidth, kHeight, kBlack);
     FillWithNoise(target.hdc());
-    for (const auto& corners : sequence.bands) {
-      place(corners);
+    for (std::size_t k = 0; k < sequence.bands.size(); ++k) {
+      shrink_between(k);
+      place(sequence.bands[k]);
       painter->HoldBand(0, target, curves);
     }
-    shrink();
+    shrink_at_end();
     painter->Settle();
     EXPECT_EQ(target.image().DirtyParts(), one_by_one_parts);
     target.Refresh();

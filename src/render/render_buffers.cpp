@@ -110,10 +110,13 @@ void HoldBand(int32_t i, Target& target, RenderBuffers& buffers, const SweepCurv
         x1 = std::max(x1, run.x1);
       } else {
         // A gap between them (a concave band's row): the run held so far is written now, as
-        // it would have been at its own step.
-        WriteRun(image, buffers, run.y, x0, x1);
-        image.MarkDirtyBounds({x0, run.y, x1, run.y + 1});
-        image.MarkDirtySpan(run.y, x0, x1);
+        // it would have been at its own step (within the image, should it have shrunk since).
+        const int32_t end = std::min(x1, image.width());
+        if (x0 < end) {
+          WriteRun(image, buffers, run.y, x0, end);
+          image.MarkDirtyBounds({x0, run.y, end, run.y + 1});
+          image.MarkDirtySpan(run.y, x0, end);
+        }
         x0 = run.x0;
         x1 = run.x1;
       }

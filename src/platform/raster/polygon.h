@@ -15,6 +15,7 @@
 // (err = dx - dy; step x when 2 err >= -dy, step y when 2 err <= dx), both end points set.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -106,6 +107,19 @@ inline bool StartEdgeWalk(const POINT& a, const POINT& b, int64_t first_row, int
   return true;
 }
 
+// Puts an edge's crossing among the `count` sorted ones before it (a row has only a few, so
+// they are sorted as they come) and steps the edge on to the next row.
+template <typename Crossings>
+void TakeCrossing(EdgeWalk& edge, Crossings& starts, std::size_t& count) {
+  std::size_t at = count++;
+  while (at > 0 && starts[at - 1] > edge.x) {
+    starts[at] = starts[at - 1];
+    --at;
+  }
+  starts[at] = edge.x;
+  edge.NextRow();
+}
+
 }  // namespace polygon_detail
 
 // Calls span(y, x_begin, x_end) for each run of filled pixels of row y inside clip, x_end
@@ -150,14 +164,7 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
       if (y < edge.lo || y >= edge.hi) {
         continue;
       }
-      // Sorted as they come: there are only a few.
-      std::size_t at = count++;
-      while (at > 0 && starts[at - 1] > edge.x) {
-        starts[at] = starts[at - 1];
-        --at;
-      }
-      starts[at] = edge.x;
-      edge.NextRow();
+      polygon_detail::TakeCrossing(edge, starts, count);
     }
     for (std::size_t k = 0; k + 1 < count; k += 2) {
       const int64_t x0 = std::max<int64_t>(starts[k], clip.left);

@@ -210,13 +210,7 @@ inline RowRun* AnyRow(int64_t y, std::span<EdgeWalk> crossings, std::span<Outlin
   std::size_t count = 0;
   for (EdgeWalk& edge : crossings) {
     if (y < edge.lo || y >= edge.hi) continue;
-    std::size_t at = count++;
-    while (at > 0 && starts[at - 1] > edge.x) {
-      starts[at] = starts[at - 1];
-      --at;
-    }
-    starts[at] = edge.x;
-    edge.NextRow();
+    TakeCrossing(edge, starts, count);
   }
   Unset<Interval, kMaxRowRuns> ranges;
   std::size_t n = 0;

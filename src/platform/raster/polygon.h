@@ -42,6 +42,26 @@ inline void CheckCoordinates(std::span<const POINT> points) {
   }
 }
 
+// The rows from the top vertex to the bottom one, after the checks every polygon painter makes:
+// at most kMaxPoints vertices (std::invalid_argument) and coordinates within 2^28
+// (std::out_of_range). `points` is not empty.
+struct VertexRows {
+  int64_t min_y = 0;
+  int64_t max_y = 0;
+};
+inline VertexRows CheckedVertexRows(std::span<const POINT> points) {
+  if (points.size() > kMaxPoints) {
+    throw std::invalid_argument("polygon with too many vertices");
+  }
+  CheckCoordinates(points);
+  VertexRows rows{points[0].y, points[0].y};
+  for (const POINT& p : points) {
+    rows.min_y = std::min<int64_t>(rows.min_y, p.y);
+    rows.max_y = std::max<int64_t>(rows.max_y, p.y);
+  }
+  return rows;
+}
+
 // ceil(num / den) for den > 0.
 inline int64_t CeilDiv(int64_t num, int64_t den) {
   const int64_t q = num / den;
@@ -132,16 +152,7 @@ void FillPolygonSpans(std::span<const POINT> points, const PixelRect& clip, Span
   if (n < 2 || clip.Empty()) {
     return;
   }
-  if (n > kMaxPoints) {
-    throw std::invalid_argument("polygon with too many vertices");
-  }
-  polygon_detail::CheckCoordinates(points);
-  int64_t min_y = points[0].y;
-  int64_t max_y = points[0].y;
-  for (const POINT& p : points) {
-    min_y = std::min<int64_t>(min_y, p.y);
-    max_y = std::max<int64_t>(max_y, p.y);
-  }
+  const auto [min_y, max_y] = polygon_detail::CheckedVertexRows(points);
   const int64_t first_row = std::max<int64_t>(min_y, clip.top);
   const int64_t end_row = std::min<int64_t>(max_y, clip.bottom);  // rows y < max_y only
   if (first_row >= end_row) {

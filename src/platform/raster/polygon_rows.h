@@ -508,18 +508,9 @@ void ForEachPolygonRun(std::span<const POINT> points, const PixelRect& clip, Run
   if (n == 0 || clip.Empty()) {
     return;
   }
-  if (n > kMaxPoints) {
-    throw std::invalid_argument("polygon with too many vertices");
-  }
-  polygon_detail::CheckCoordinates(points);
-  int64_t min_y = points[0].y;
-  int64_t max_y = points[0].y;
-  bool one_point = true;
-  for (const POINT& p : points) {
-    min_y = std::min<int64_t>(min_y, p.y);
-    max_y = std::max<int64_t>(max_y, p.y);
-    one_point = one_point && p == points[0];
-  }
+  const auto [min_y, max_y] = polygon_detail::CheckedVertexRows(points);
+  const bool one_point =
+      std::all_of(points.begin(), points.end(), [&](const POINT& p) { return p == points[0]; });
   // The outline reaches the last vertex row, the fill stops short of it.
   const int64_t first_row = std::max<int64_t>(min_y, clip.top);
   const int64_t end_row = std::min<int64_t>(max_y + 1, clip.bottom);

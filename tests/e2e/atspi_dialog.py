@@ -37,6 +37,13 @@ BAR_NAMES = {
 GROUPS = {"Quorvels": None, "Size": "Quorvels", "Graininess": "Quorvels",
           "Color Depth": "Quorvels", "Borders": None}
 
+# The captions' access keys that move the focus, and where to.
+ACCESS_KEYS = {
+    "h": "Sampler", "d": "Draw Speed", "c": "Occasionally", "w": "Wiggliness",
+    "s": "Smoothness", "i": "Size minimum", "a": "Size maximum", "n": "Graininess minimum",
+    "x": "Graininess maximum", "u": "Color Depth minimum", "m": "Color Depth maximum",
+}
+
 faults = []
 
 
@@ -96,14 +103,15 @@ def open_dialog(pid):
     app = wait_for(lambda: application(pid), "the program is not on the accessibility bus")
     dialog = wait_for(lambda: dialog_of(fresh(app)), "no window named Quorvels Configure")
     # The controls come with the window; wait for the last ones made.
-    wait_for(lambda: len(bars(dialog)) == len(BAR_NAMES) or len(
-        [n for n in walk(dialog) if n.getRoleName() == "scroll bar"]) == len(BAR_NAMES),
-        "the dialog's bars are not in the tree")
+    wait_for(lambda: len(bars(dialog)) == len(BAR_NAMES), "the dialog's bars are not in the tree")
     return app, dialog
 
 
+BAR_ROLES = ("slider", "scroll bar")
+
+
 def bars(dialog):
-    return [n for n in walk(dialog) if n.getRoleName() == "slider"]
+    return [n for n in walk(dialog) if n.getRoleName() in BAR_ROLES]
 
 
 def by_name(dialog, name, role=None):
@@ -202,6 +210,8 @@ def check_tree(pid):
     if sorted(names) != sorted(BAR_NAMES):
         fail(f"the bars (sliders) are named {names}, not {sorted(BAR_NAMES)}")
     for bar in found:
+        if bar.getRoleName() != "slider":
+            fail(f"bar '{bar.name}' is a {bar.getRoleName()}, not a slider")
         group = BAR_NAMES.get(bar.name)
         if group is not None and bar.parent.name != group:
             fail(f"bar {bar.name} is in '{bar.parent.name}', not in group {group}")
@@ -232,7 +242,7 @@ def expect_bar(app, dialog, name, value, low=None, high=None):
     """Waits until the bar and the boxes beside it show `value` (and the ends, when given)."""
     def agrees():
         fresh(app)
-        bar = by_name(dialog, name, "slider")
+        bar = by_name(dialog, name)
         seen = shown(bar)
         if seen is None or seen[0] != value or exposed(bar) != seen:
             return False
@@ -245,7 +255,7 @@ def expect_bar(app, dialog, name, value, low=None, high=None):
         except Exception:
             pass
         time.sleep(0.1)
-    bar = by_name(dialog, name, "slider")
+    bar = by_name(dialog, name)
     fail(f"bar {name}: wanted {value} ({low} - {high}); shows {shown(bar)}, "
          f"exposes {exposed(bar)}")
     return False
@@ -333,6 +343,25 @@ def focus(pid):
             break
     else:
         fail("Tab never came back to the first stop")
+    # Each access key of a caption leads to its control (the buttons' would press them: their
+    # keys are read from their actions instead).
+    for key, name in ACCESS_KEYS.items():
+        subprocess.run(["xdotool", "key", "alt+" + key], check=True)
+        end = time.monotonic() + LIMIT_S
+        now = None
+        while time.monotonic() < end:
+            now = focused(fresh(dialog))
+            if now is not None and now.name == name:
+                break
+            time.sleep(0.1)
+        print(f"key\talt+{key}\t{now.name if now is not None else ''}")
+        if now is None or now.name != name:
+            fail(f"Alt+{key.upper()} leads to '{now and now.name}', not to '{name}'")
+    for node in walk(fresh(dialog)):
+        if node.getRoleName() == "push button":
+            action = node.queryAction()
+            keys = [action.getKeyBinding(i) for i in range(action.nActions)]
+            print(f"button\t{node.name}\t{' '.join(k for k in keys if k)}")
     done()
 
 

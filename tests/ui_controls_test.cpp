@@ -197,8 +197,7 @@ TEST_F(KeyboardFixture, EnterPressesTheFocusedButtonAndEscStillCancels) {
     Control* focused;
     const char* enter;
   };
-  const Case cases[] = {
-      {&bars[0], "ok"}, {&other, "other"}, {&cancel, "cancel"}, {&ok, "ok"}};
+  const Case cases[] = {{&bars[0], "ok"}, {&other, "other"}, {&cancel, "cancel"}, {&ok, "ok"}};
   for (const Case& c : cases) {
     keyboard.SetFocus(*c.focused);
     log.clear();

@@ -217,8 +217,8 @@ void quorvelsCfg::SetUpGroups() {
   Label3.SetGroup(&BordersBox);
   // Bar i's group: the bound pairs by three, Wiggliness and Smoothness in Borders.
   const std::array<ControlGroup*, cfg_layout::kSettingCount> bar_groups{
-      nullptr, &BordersBox, &BordersBox, &SizeBox, &SizeBox, &GrainBox, &GrainBox, &DepthBox,
-      &DepthBox};
+      nullptr,   &BordersBox, &BordersBox, &SizeBox, &SizeBox,
+      &GrainBox, &GrainBox,   &DepthBox,   &DepthBox};
   for (std::size_t i = 0; i < SettingScrl.size(); ++i) {
     ControlGroup* group = bar_groups.at(i);
     for (Control* c : std::initializer_list<Control*>{&SettingTitle.at(i), &SettingLbl.at(i),
@@ -228,7 +228,8 @@ void quorvelsCfg::SetUpGroups() {
     std::string caption = PlainCaption(kSettingTable.at(i).label);
     if (i >= static_cast<std::size_t>(cfg_layout::kFirstBoundBar)) {
       // "Size minimum": the group first, as the frame reads.
-      caption.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(caption.front())));
+      caption.front() =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(caption.front())));
       caption = group->Caption() + " " + caption;
     }
     SettingScrl.at(i).SetAccessibleName(caption);

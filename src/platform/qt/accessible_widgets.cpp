@@ -147,9 +147,7 @@ class BarAccessible final : public QAccessibleWidget, public QAccessibleValueInt
   }
 
  private:
-  ScrollBarMirror* Mirror() const {
-    return bar_widget_.isNull() ? nullptr : bar_widget_->mirror();
-  }
+  ScrollBarMirror* Mirror() const { return bar_widget_.isNull() ? nullptr : bar_widget_->mirror(); }
   const VScrollBar* Bar() const {
     ScrollBarMirror* mirror = Mirror();
     return mirror == nullptr ? nullptr : mirror->Bar();

@@ -230,7 +230,7 @@ void quorvelsCfg::SetUpGroups() {
       // "Size minimum": the group first, as the frame reads.
       caption.front() =
           static_cast<char>(std::tolower(static_cast<unsigned char>(caption.front())));
-      caption = group->Caption() + " " + caption;
+      caption.insert(0, group->Caption() + " ");
     }
     SettingScrl.at(i).SetAccessibleName(caption);
   }

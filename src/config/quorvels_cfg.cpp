@@ -233,6 +233,8 @@ void quorvelsCfg::SetUpGroups() {
       caption.insert(0, group->Caption() + " ");
     }
     SettingScrl.at(i).SetAccessibleName(caption);
+    SettingLbl.at(i).SetShows(LabelShows::kValueOf, &SettingScrl.at(i));
+    SettingRange.at(i).SetShows(LabelShows::kRangeOf, &SettingScrl.at(i));
   }
 }
 

@@ -169,12 +169,16 @@ def value_text(bar):
         return None
 
 
-def labelled_by(node):
+def related(node, kind):
     names = []
     for relation in node.getRelationSet():
-        if relation.getRelationType() == Atspi.RelationType.LABELLED_BY:
+        if relation.getRelationType() == kind:
             names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
     return names
+
+
+def labelled_by(node):
+    return related(node, Atspi.RelationType.LABELLED_BY)
 
 
 def do_action(node, name):
@@ -224,6 +228,12 @@ def check_tree(pid):
         if seen is None:
             fail(f"bar {bar.name}: no value and range box beside it")
             continue
+        value_box, range_box = boxes_beside(bar)
+        if related(bar, Atspi.RelationType.CONTROLLER_FOR) != [value_box.name]:
+            fail(f"bar {bar.name} is not the controller of its value box '{value_box.name}': "
+                 f"{related(bar, Atspi.RelationType.CONTROLLER_FOR)}")
+        if range_box.name not in labels:
+            fail(f"bar {bar.name} is not labelled by its range box '{range_box.name}': {labels}")
         if exposed(bar) != seen:
             fail(f"bar {bar.name} exposes value {exposed(bar)[0]:g} in "
                  f"[{exposed(bar)[1]:g}, {exposed(bar)[2]:g}]; the dialog shows {seen[0]} in "

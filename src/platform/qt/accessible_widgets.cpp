@@ -132,6 +132,22 @@ class BarAccessible final : public QAccessibleWidget, public QAccessibleValueInt
     Mirror()->SetFromTool(static_cast<int32_t>(std::lround(clamped)));
   }
 
+  // Besides its caption and its group: its number box is what it controls, and its range box
+  // labels it with the ends.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    ScrollBarMirror* mirror = Mirror();
+    if (mirror == nullptr) return found;
+    for (const auto& [widget, shows] : mirror->Telling()) {
+      const QAccessible::Relation relation =
+          shows == LabelShows::kValueOf ? QAccessible::Controlled : QAccessible::Label;
+      QAccessibleInterface* label = QAccessible::queryAccessibleInterface(widget);
+      if (label != nullptr && (match & relation)) found.append({label, relation});
+    }
+    return found;
+  }
+
   QStringList actionNames() const override {
     return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
   }

@@ -177,6 +177,12 @@ ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
   Start(*widget_);
 }
 
+std::vector<std::pair<QWidget*, LabelShows>> ScrollBarMirror::Telling() const {
+  const Control* bar = Model();
+  if (bar == nullptr) return {};
+  return host().LabelsTelling(*bar);
+}
+
 void ScrollBarMirror::SetFromTool(int32_t value) {
   auto* model = static_cast<VScrollBar*>(Model());
   if (model != nullptr) Input([model, value] { model->Track(value); });

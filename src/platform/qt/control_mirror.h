@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/focus_ring.h"
@@ -78,6 +79,8 @@ class LabelMirror final : public ControlMirror {
  public:
   LabelMirror(FormControls& host, Label& label);
   QLabel* widget() const { return widget_; }
+  // The model while both ends are alive, else null.
+  const Label* LabelModel() const { return static_cast<const Label*>(Model()); }
 
  protected:
   void Show() override;
@@ -106,6 +109,8 @@ class ScrollBarMirror final : public ControlMirror {
 
   // The model while both ends are alive, else null.
   const VScrollBar* Bar() const { return static_cast<const VScrollBar*>(Model()); }
+  // The widgets of the labels that tell this bar's value or range, and which they tell.
+  std::vector<std::pair<QWidget*, LabelShows>> Telling() const;
   // An assistive tool's setting of the value, as the user's move of the thumb: it stops at
   // the ends, and the change runs as the user's input does.
   void SetFromTool(int32_t value);

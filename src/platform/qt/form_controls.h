@@ -30,6 +30,8 @@ class FormControls : public QObject, public ControlHost {
   // Where a control's widget goes: its group's container (made on the group's first member),
   // or the window's widget.
   QWidget* ContainerOf(const Control& control);
+  // The widgets of the labels that tell the control's value or range, and which they tell.
+  std::vector<std::pair<QWidget*, LabelShows>> LabelsTelling(const Control& control) const;
   // The models are about to go: every mirror goes quiet, and later announcements are ignored.
   void Detach();
 

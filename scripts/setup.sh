@@ -30,6 +30,9 @@ PACKAGES=(
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
+  # the dialog read as a screen reader reads it: a session bus of the test's own (dbus), the
+  # accessibility bus and its registry (at-spi2-core), and the reader (python3-pyatspi)
+  dbus at-spi2-core python3-pyatspi
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -192,6 +192,21 @@ TEST_F(KeyboardFixture, EnterAndEscPressTheDefaultAndCancelButtons) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(KeyboardFixture, EnterPressesTheFocusedButtonAndEscStillCancels) {
+  struct Case {
+    Control* focused;
+    const char* enter;
+  };
+  const Case cases[] = {{&bars[0], "ok"}, {&other, "other"}, {&cancel, "cancel"}, {&ok, "ok"}};
+  for (const Case& c : cases) {
+    keyboard.SetFocus(*c.focused);
+    log.clear();
+    keyboard.KeyDown(kVkReturn, 0);
+    keyboard.KeyDown(kVkEscape, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{c.enter, "cancel"})) << c.enter;
+  }
+}
+
 TEST_F(KeyboardFixture, FocusMovesLostBeforeGotAndKeysFollowIt) {
   keyboard.KeyPress('1');  // nothing has the focus yet
   keyboard.SetFocus(bars[0]);

@@ -44,6 +44,14 @@ inline constexpr TwipRect kClearFreqList{4080, 2340, 1335, 315};
 inline constexpr TwipRect kLabel3{3180, 2700, 630, 195};
 inline constexpr TwipRect kCredits{3060, 3960, 2355, 2415};
 
+// The named groups: each frame with its heading, which sits across the frame's top edge, so
+// that every control of the group lies inside.
+inline constexpr TwipRect kQuorvelsBox{60, 1920, 2895, 4455};
+inline constexpr TwipRect kSizeBox{180, 3225, 2655, 975};
+inline constexpr TwipRect kGrainBox{180, 4245, 2655, 975};
+inline constexpr TwipRect kDepthBox{180, 5265, 2655, 975};
+inline constexpr TwipRect kBordersBox{3060, 2700, 2355, 1155};
+
 // One row of the nine setting controls: bar i edits setting i of the settings' table, which
 // gives the row its title.
 struct SettingRow {

@@ -1,7 +1,11 @@
 #include "config/quorvels_cfg.h"
 
+#include <cctype>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,16 @@ std::array<Label, cfg_layout::kSettingCount> SettingLabels(Dialogs& dialogs) {
 
 void Place(Control& control, const TwipRect& at) {
   control.Move(at.left, at.top, at.width, at.height);
+}
+
+// A caption as read aloud: without its access-key mark and its closing colon.
+std::string PlainCaption(std::string_view caption) {
+  std::string plain;
+  for (const char c : caption) {
+    if (c != '&') plain.push_back(c);
+  }
+  if (!plain.empty() && plain.back() == ':') plain.pop_back();
+  return plain;
 }
 
 constexpr std::array<const char*, 6> kClearFreqChoices{"Never",        "Rarely",     "Seldom",
@@ -58,6 +72,7 @@ quorvelsCfg::quorvelsCfg(App& app)
       SettingRange(SettingLabels(app.platform.dialogs)),
       app_(app) {
   SetUpControls();
+  SetUpGroups();
   ShowControls();
 }
 
@@ -79,6 +94,7 @@ void quorvelsCfg::SetUpControls() {
   const TwipRect& pic = cfg_layout::kPreviewPic;
   PreviewPic.Move(pic.left, pic.top, pic.width, pic.height);
   PreviewPic.SetForeColor(text);
+  PreviewPic.SetAccessibleName("Preview");
 
   const std::pair<CommandButton*, const char*> buttons[] = {{&OKBtn, "OK"},
                                                             {&CancelBtn, "Cancel"},
@@ -167,7 +183,58 @@ void quorvelsCfg::SetUpControls() {
     range.SetBackColor(face);
     range.SetForeColor(text);
     range.SetCaption("(" + std::to_string(start.lower) + " - " + std::to_string(start.upper) + ")");
+    bar.SetShownRange(start.lower, start.upper);
     Place(range, row.range_at);
+  }
+}
+
+// What a screen reader hears: each frame is a named group, and each bar is named for what
+// it sets, since three bars share each of the captions "Minimum:" and "Maximum:".
+void quorvelsCfg::SetUpGroups() {
+  struct Group {
+    ControlGroup* group;
+    ControlGroup* inside;
+    const Label* heading;
+    const TwipRect* at;
+  };
+  const Group groups[] = {{&QuorvelsBox, nullptr, &Label4, &cfg_layout::kQuorvelsBox},
+                          {&SizeBox, &QuorvelsBox, &Label5, &cfg_layout::kSizeBox},
+                          {&GrainBox, &QuorvelsBox, &Label6, &cfg_layout::kGrainBox},
+                          {&DepthBox, &QuorvelsBox, &Label7, &cfg_layout::kDepthBox},
+                          {&BordersBox, nullptr, &Label3, &cfg_layout::kBordersBox}};
+  for (const Group& g : groups) {
+    g.group->SetCaption(TrimBlanks(g.heading->Caption()));
+    g.group->SetGroup(g.inside);
+    Place(*g.group, *g.at);
+  }
+  for (Control* member : std::initializer_list<Control*>{&Label4, &Label1, &SchemeList,
+                                                         &SaveSchemeBtn, &DeleteSchemeBtn}) {
+    member->SetGroup(&QuorvelsBox);
+  }
+  Label5.SetGroup(&SizeBox);
+  Label6.SetGroup(&GrainBox);
+  Label7.SetGroup(&DepthBox);
+  Label3.SetGroup(&BordersBox);
+  // Bar i's group: the bound pairs by three, Wiggliness and Smoothness in Borders.
+  const std::array<ControlGroup*, cfg_layout::kSettingCount> bar_groups{
+      nullptr,   &BordersBox, &BordersBox, &SizeBox, &SizeBox,
+      &GrainBox, &GrainBox,   &DepthBox,   &DepthBox};
+  for (std::size_t i = 0; i < SettingScrl.size(); ++i) {
+    ControlGroup* group = bar_groups.at(i);
+    for (Control* c : std::initializer_list<Control*>{&SettingTitle.at(i), &SettingLbl.at(i),
+                                                      &SettingScrl.at(i), &SettingRange.at(i)}) {
+      c->SetGroup(group);
+    }
+    std::string caption = PlainCaption(kSettingTable.at(i).label);
+    if (i >= static_cast<std::size_t>(cfg_layout::kFirstBoundBar)) {
+      // "Size minimum": the group first, as the frame reads.
+      caption.front() =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(caption.front())));
+      caption.insert(0, group->Caption() + " ");
+    }
+    SettingScrl.at(i).SetAccessibleName(caption);
+    SettingLbl.at(i).SetShows(LabelShows::kValueOf, &SettingScrl.at(i));
+    SettingRange.at(i).SetShows(LabelShows::kRangeOf, &SettingScrl.at(i));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "config/cfg_layout.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/command_button.h"
+#include "platform/ui/control_group.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keyboard_focus.h"
 #include "platform/ui/label.h"
@@ -41,6 +42,9 @@ class quorvelsCfg : public Form {
   std::array<Label, cfg_layout::kSettingCount> SettingLbl;
   std::array<VScrollBar, cfg_layout::kSettingCount> SettingScrl;
   std::array<Label, cfg_layout::kSettingCount> SettingRange;
+  // The framed groups, by their headings; the size, graininess and depth boxes sit inside
+  // the Quorvels one.
+  ControlGroup QuorvelsBox, SizeBox, GrainBox, DepthBox, BordersBox;
 
   // Which control has the focus; the backend reports focus changes here.
   KeyboardFocus& Keyboard() { return keyboard_; }
@@ -55,6 +59,7 @@ class quorvelsCfg : public Form {
  private:
   // Window (quorvels_cfg.cpp).
   void SetUpControls();
+  void SetUpGroups();
   void ShowControls();
   void DrawFrames();
   void PlaceOverDisplayProperties();

@@ -60,6 +60,7 @@ void quorvelsCfg::SettingScrlChange(int i) {
   SettingRange.at(static_cast<std::size_t>(p))
       .SetCaption("(" + std::to_string(partner.LowerEnd()) + " - " +
                   std::to_string(partner.UpperEnd()) + ")");
+  partner.SetShownRange(partner.LowerEnd(), partner.UpperEnd());
   // The bounds on screen no longer match a named scheme.
   if (!LoadingScheme) SchemeList.SetListIndex(ComboBox::kNoSelection);
 }

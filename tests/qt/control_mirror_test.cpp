@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/accessible_widgets.h"
 #include "platform/qt/form_controls.h"
 #include "platform/qt/peer_widget.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/ui/handler_guard.h"
+#include "platform/ui/mirror_rules.h"
 
 namespace quorvels::qt {
 namespace {
@@ -139,6 +144,82 @@ TEST_F(ControlMirrorTest, TheUsersMovesSetTheModelUpTowardMin) {
     EXPECT_EQ(bar.Value(), c.expected) << c.min << ".." << c.max << " key " << c.key;
     EXPECT_EQ(seen, std::vector<int>{c.expected}) << "one change per move";
   }
+}
+
+// A tool reads the number the dialog shows, not the widget's negated scale, and Increase
+// raises it whichever end of the bar is Min; what the tool sets stays within the ends shown.
+TEST_F(ControlMirrorTest, AssistiveToolsReadAndSetTheBarsNumber) {
+  InstallAccessibleWidgets();
+  struct Case {
+    int16_t min, max, start;
+    int16_t shown_lower, shown_upper;
+    double set;
+    int16_t after_increase, after_set;
+  };
+  const Case cases[] = {
+      {9, 1, 5, 1, 9, 7, 6, 7},        // Draw Speed: 9 at the top
+      {9, 1, 9, 1, 9, 100, 9, 9},      // at the top already; past the end stops there
+      {1, 9, 5, 1, 9, 2, 6, 2},        // Min at the top: the widget is not negated
+      {141, 4, 70, 8, 141, 5, 71, 8},  // a wider bar than its range box: the box's ends
+  };
+  for (const Case& c : cases) {
+    VScrollBar bar;
+    bar.SetValue(c.start);
+    bar.SetRange(c.min, c.max);
+    bar.SetShownRange(c.shown_lower, c.shown_upper);
+    bar.SetAccessibleName("Draw Speed");
+    std::vector<int> changes;
+    bar.OnChange([&] { changes.push_back(bar.Value()); });
+    host->AddScrollBar(bar);
+    QScrollBar* w = WidgetOf<QScrollBar>(bar);
+    QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->role(), QAccessible::Slider);
+    EXPECT_EQ(tool->text(QAccessible::Name), "Draw Speed");
+    QAccessibleValueInterface* value = tool->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), c.start);
+    EXPECT_EQ(value->minimumValue().toInt(), c.shown_lower);
+    EXPECT_EQ(value->maximumValue().toInt(), c.shown_upper);
+    EXPECT_EQ(tool->text(QAccessible::Value), QString::number(c.start));
+
+    tool->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(bar.Value(), c.after_increase) << c.min << ".." << c.max;
+    value->setCurrentValue(c.set);
+    EXPECT_EQ(bar.Value(), c.after_set) << "set " << c.set;
+    EXPECT_EQ(value->currentValue().toInt(), c.after_set);
+    // The widget follows, as after the user's own move.
+    EXPECT_EQ(ScrollDirection(bar) * w->value(), c.after_set);
+    std::vector<int> expected;
+    if (c.after_increase != c.start) expected.push_back(c.after_increase);
+    if (c.after_set != c.after_increase) expected.push_back(c.after_set);
+    EXPECT_EQ(changes, expected) << "one change per move, as the user's";
+  }
+}
+
+// A group is a named container, and its controls keep the pixels the layout gives them.
+TEST_F(ControlMirrorTest, AGroupHoldsItsControlsWhereTheyWere) {
+  InstallAccessibleWidgets();
+  ControlGroup outer, inner;
+  outer.SetCaption("Quorvels");
+  outer.Move(60, 1920, 2895, 4455);
+  inner.SetCaption("Size");
+  inner.SetGroup(&outer);
+  inner.Move(180, 3225, 2655, 975);
+  VScrollBar bar;
+  bar.SetGroup(&inner);
+  bar.Move(1560, 3420, 255, 305);
+  host->AddScrollBar(bar);
+  QScrollBar* w = WidgetOf<QScrollBar>(bar);
+  auto* box = qobject_cast<QGroupBox*>(w->parentWidget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(QRect(w->mapTo(form, QPoint()), w->size()), Pixels(1560, 3420, 255, 305));
+  QAccessibleInterface* group = QAccessible::queryAccessibleInterface(box);
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  // Its own name, not the outer group's, which the toolkit would give it.
+  EXPECT_EQ(group->text(QAccessible::Name), "Size");
+  EXPECT_EQ(group->parent()->text(QAccessible::Name), "Quorvels");
+  EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(ControlMirrorTest, AHandlerThatNarrowsTheRangeIsShownAtOnce) {

@@ -37,6 +37,19 @@ Qt::Alignment HorizontalAlignment(Alignment alignment) {
   return Qt::AlignLeft;
 }
 
+// Shows nothing of its own and takes no mouse input: the form's picture and handlers stay as
+// they are under it.
+class GroupBox final : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {}
+  void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+  void mouseMoveEvent(QMouseEvent* event) override { event->ignore(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
 
 ControlMirror::ControlMirror(FormControls& host, Control& control)
@@ -85,8 +98,15 @@ void ControlMirror::Input(const std::function<void()>& handler) {
 
 void ControlMirror::ShowPlacement(QWidget& widget, const Control& control) {
   const PixelRect at = ControlPixelRect(control, ToolkitScreen());
-  widget.setGeometry(at.left, at.top, at.Width(), at.Height());
+  // Inside a group the place is the group's own: every control keeps its pixels.
+  QPoint origin;
+  if (QWidget* parent = widget.parentWidget(); parent != nullptr && !parent->isWindow()) {
+    origin = parent->mapTo(parent->window(), QPoint());
+  }
+  widget.setGeometry(at.left - origin.x(), at.top - origin.y(), at.Width(), at.Height());
   widget.setEnabled(control.Enabled());
+  const QString name = QString::fromStdString(control.AccessibleName());
+  if (widget.accessibleName() != name) widget.setAccessibleName(name);
 }
 
 bool ControlMirror::eventFilter(QObject* watched, QEvent* event) {
@@ -103,7 +123,7 @@ bool ControlMirror::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LabelMirror::LabelMirror(FormControls& host, Label& label)
-    : ControlMirror(host, label), widget_(new QLabel(host.Form())) {
+    : ControlMirror(host, label), widget_(new QLabel(host.ContainerOf(label))) {
   widget_->setTextFormat(Qt::PlainText);
   widget_->setAutoFillBackground(true);
   widget_->setFocusPolicy(Qt::NoFocus);
@@ -141,8 +161,11 @@ bool LabelMirror::eventFilter(QObject* watched, QEvent* event) {
   return ControlMirror::eventFilter(watched, event);
 }
 
+BarWidget::BarWidget(ScrollBarMirror& mirror, QWidget* parent)
+    : FocusRing<QScrollBar>(Qt::Vertical, parent), mirror_(&mirror) {}
+
 ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
-    : ControlMirror(host, bar), widget_(new QScrollBar(Qt::Vertical, host.Form())) {
+    : ControlMirror(host, bar), widget_(new BarWidget(*this, host.ContainerOf(bar))) {
   widget_->setFocusPolicy(Qt::StrongFocus);
   // Every move of the user's (arrows, track, thumb, keys, wheel) arrives as a new position.
   connect(widget_, &QScrollBar::valueChanged, this, [this](int position) {
@@ -152,6 +175,17 @@ ScrollBarMirror::ScrollBarMirror(FormControls& host, VScrollBar& bar)
     Input([model, direction, position] { model->Track(direction * position); });
   });
   Start(*widget_);
+}
+
+std::vector<std::pair<QWidget*, LabelShows>> ScrollBarMirror::Telling() const {
+  const Control* bar = Model();
+  if (bar == nullptr) return {};
+  return host().LabelsTelling(*bar);
+}
+
+void ScrollBarMirror::SetFromTool(int32_t value) {
+  auto* model = static_cast<VScrollBar*>(Model());
+  if (model != nullptr) Input([model, value] { model->Track(value); });
 }
 
 void ScrollBarMirror::Show() {
@@ -167,7 +201,7 @@ void ScrollBarMirror::Show() {
 }
 
 ListMirror::ListMirror(FormControls& host, ComboBox& list)
-    : ControlMirror(host, list), widget_(new QComboBox(host.Form())) {
+    : ControlMirror(host, list), widget_(new FocusRing<QComboBox>(host.ContainerOf(list))) {
   widget_->setEditable(false);
   widget_->setFocusPolicy(Qt::StrongFocus);
   // A choice of the user's, also of the entry already chosen.
@@ -192,8 +226,24 @@ void ListMirror::Show() {
   ShowPlacement(widget, *list);
 }
 
+GroupMirror::GroupMirror(FormControls& host, ControlGroup& group)
+    : ControlMirror(host, group), widget_(new GroupBox(host.ContainerOf(group))) {
+  widget_->setFocusPolicy(Qt::NoFocus);
+  Start(*widget_);
+}
+
+void GroupMirror::Show() {
+  auto* group = static_cast<ControlGroup*>(Model());
+  if (group == nullptr) return;
+  const QString caption = QString::fromStdString(group->Caption());
+  widget_->setTitle(caption);
+  ShowPlacement(*widget_, *group);
+  // Named for itself: the toolkit would name a group inside another after the outer one.
+  if (group->AccessibleName().empty()) widget_->setAccessibleName(caption);
+}
+
 ButtonMirror::ButtonMirror(FormControls& host, CommandButton& button)
-    : ControlMirror(host, button), widget_(new QPushButton(host.Form())) {
+    : ControlMirror(host, button), widget_(new FocusRing<QPushButton>(host.ContainerOf(button))) {
   // Enter and Esc belong to the model's keyboard, which knows the default and cancel roles.
   widget_->setAutoDefault(false);
   widget_->setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 // model. It goes quiet as soon as either end is gone: the model (its window object released)
 // or the window (its widget orphaned or deleted).
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -12,11 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/qt/focus_ring.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/control.h"
+#include "platform/ui/control_group.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vscroll_bar.h"
 
@@ -47,7 +51,9 @@ class ControlMirror : public QObject {
   // Runs input on the model as the window's own input runs (see PeerWidget::RunChildInput),
   // then shows the model again, since a handler may have refused or changed what the user did.
   void Input(const std::function<void()>& handler);
-  // The model's place (twips, converted with the screen's twips per pixel) and enabled state.
+  // The model's place (twips of the form's client area, converted with the screen's twips
+  // per pixel, inside the widget's group when it has one), its enabled state and its name
+  // for assistive tools.
   static void ShowPlacement(QWidget& widget, const Control& control);
   // Copies the model's state onto the widget; the widget's signals are blocked meanwhile.
   virtual void Show() = 0;
@@ -73,6 +79,8 @@ class LabelMirror final : public ControlMirror {
  public:
   LabelMirror(FormControls& host, Label& label);
   QLabel* widget() const { return widget_; }
+  // The model while both ends are alive, else null.
+  const Label* LabelModel() const { return static_cast<const Label*>(Model()); }
 
  protected:
   void Show() override;
@@ -82,16 +90,36 @@ class LabelMirror final : public ControlMirror {
   QPointer<QLabel> widget_;
 };
 
+class ScrollBarMirror;
+
+// A bar's widget knows its mirror, through which assistive tools read and set the model.
+class BarWidget final : public FocusRing<QScrollBar> {
+ public:
+  BarWidget(ScrollBarMirror& mirror, QWidget* parent);
+  ScrollBarMirror* mirror() const { return mirror_; }
+
+ private:
+  QPointer<ScrollBarMirror> mirror_;
+};
+
 class ScrollBarMirror final : public ControlMirror {
  public:
   ScrollBarMirror(FormControls& host, VScrollBar& bar);
   QScrollBar* widget() const { return widget_; }
 
+  // The model while both ends are alive, else null.
+  const VScrollBar* Bar() const { return static_cast<const VScrollBar*>(Model()); }
+  // The widgets of the labels that tell this bar's value or range, and which they tell.
+  std::vector<std::pair<QWidget*, LabelShows>> Telling() const;
+  // An assistive tool's setting of the value, as the user's move of the thumb: it stops at
+  // the ends, and the change runs as the user's input does.
+  void SetFromTool(int32_t value);
+
  protected:
   void Show() override;
 
  private:
-  QPointer<QScrollBar> widget_;
+  QPointer<BarWidget> widget_;
 };
 
 class ListMirror final : public ControlMirror {
@@ -105,6 +133,20 @@ class ListMirror final : public ControlMirror {
  private:
   QPointer<QComboBox> widget_;
   std::vector<std::string> shown_;  // the entries on the widget, to renew only what changed
+};
+
+// A group's container: it paints nothing (the form draws the frame, a label the heading) and
+// leaves the mouse to the form; it gives the controls inside their group's name.
+class GroupMirror final : public ControlMirror {
+ public:
+  GroupMirror(FormControls& host, ControlGroup& group);
+  QWidget* widget() const { return widget_; }
+
+ protected:
+  void Show() override;
+
+ private:
+  QPointer<QGroupBox> widget_;
 };
 
 class ButtonMirror final : public ControlMirror {

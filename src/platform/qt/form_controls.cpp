@@ -58,6 +58,32 @@ void FormControls::ConnectBuddies() {
   });
 }
 
+QWidget* FormControls::ContainerOf(const Control& control) {
+  ControlGroup* group = control.Group();
+  if (group == nullptr) return Form();
+  if (const auto it = groups_.find(group); it != groups_.end() && !it->second.isNull()) {
+    return it->second.data();
+  }
+  auto* mirror = new GroupMirror(*this, *group);  // owned by this host; its own group first
+  mirrors_.emplace_back(mirror);
+  groups_[group] = mirror->widget();
+  return mirror->widget();
+}
+
+std::vector<std::pair<QWidget*, LabelShows>> FormControls::LabelsTelling(
+    const Control& control) const {
+  std::vector<std::pair<QWidget*, LabelShows>> telling;
+  for (const QPointer<ControlMirror>& mirror : mirrors_) {
+    const auto* label = dynamic_cast<const LabelMirror*>(mirror.data());
+    const Label* model = label != nullptr ? label->LabelModel() : nullptr;
+    if (model != nullptr && model->ShowsOf() == &control &&
+        model->Shows() != LabelShows::kCaption) {
+      telling.emplace_back(label->widget(), model->Shows());
+    }
+  }
+  return telling;
+}
+
 QWidget* FormControls::WidgetOf(const Control& control) const {
   const auto it = widgets_.find(&control);
   return it == widgets_.end() ? nullptr : it->second.data();

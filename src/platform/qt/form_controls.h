@@ -27,6 +27,11 @@ class FormControls : public QObject, public ControlHost {
 
   // The widget that shows a control, or null.
   QWidget* WidgetOf(const Control& control) const;
+  // Where a control's widget goes: its group's container (made on the group's first member),
+  // or the window's widget.
+  QWidget* ContainerOf(const Control& control);
+  // The widgets of the labels that tell the control's value or range, and which they tell.
+  std::vector<std::pair<QWidget*, LabelShows>> LabelsTelling(const Control& control) const;
   // The models are about to go: every mirror goes quiet, and later announcements are ignored.
   void Detach();
 
@@ -46,6 +51,7 @@ class FormControls : public QObject, public ControlHost {
   bool detached_ = false;
   std::vector<QPointer<ControlMirror>> mirrors_;
   std::map<const Control*, QPointer<QWidget>> widgets_;
+  std::map<const ControlGroup*, QPointer<QWidget>> groups_;
   // Labels whose access key leads to a control that may be announced after them.
   std::vector<std::pair<QPointer<QLabel>, const Control*>> buddies_;
 };

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/qt/accessible_widgets.h"
+
 namespace quorvels::qt {
 namespace {
 
@@ -110,6 +112,7 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
   // xcb plugin switches the merging on while the application starts, hence only here.
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibleWidgets();
   return app;
 }
 

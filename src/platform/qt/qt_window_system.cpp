@@ -23,6 +23,12 @@ class QtWindowPeer : public WindowPeer {
 
   WindowHandle Handle() const override { return handle_; }
   void SetCaption(std::string_view caption) override { system_.SetCaption(handle_, caption); }
+  void SetAccessibleName(std::string_view name) override {
+    if (PeerWidget* widget = system_.Widget(handle_)) {
+      widget->setAccessibleName(
+          QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+  }
   void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(handle_, outer); }
   PixelRect ClientRect() const override { return system_.ClientRect(handle_); }
   void SetVisible(bool visible) override { system_.SetVisible(handle_, visible); }

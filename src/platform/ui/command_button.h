@@ -1,6 +1,7 @@
 #pragma once
-// A command button. The form's Enter key presses its default button and Esc its cancel
-// button (KeyboardFocus); a disabled button ignores clicks.
+// A command button. The form's Enter key presses the focused button, or the default one when
+// no button has the focus, and Esc the cancel button (KeyboardFocus); a disabled button
+// ignores clicks.
 #include <functional>
 #include <string>
 

@@ -17,4 +17,9 @@ void Control::SetEnabled(bool enabled) {
   Changed();
 }
 
+void Control::SetAccessibleName(std::string name) {
+  accessible_name_ = std::move(name);
+  Changed();
+}
+
 }  // namespace quorvels

@@ -4,8 +4,11 @@
 // a backend watches the model to mirror it onto a real widget.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace quorvels {
+
+class ControlGroup;
 
 class Control {
  public:
@@ -23,6 +26,16 @@ class Control {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+
+  // What an assistive tool (a screen reader) calls the control, where its caption or its
+  // label does not say enough; empty leaves the name to the backend (the caption, the label).
+  void SetAccessibleName(std::string name);
+  const std::string& AccessibleName() const { return accessible_name_; }
+
+  // The named group (a frame) the control belongs to, or null. Set before the control is
+  // shown; the group outlives it.
+  void SetGroup(ControlGroup* group) { group_ = group; }
+  ControlGroup* Group() const { return group_; }
 
   // Runs after every change of a property of the model, after the model is consistent again
   // and before any handler of the change runs. Null for no observer.
@@ -45,6 +58,8 @@ class Control {
  private:
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool enabled_ = true;
+  std::string accessible_name_;
+  ControlGroup* group_ = nullptr;
   std::function<void()> observer_;
 };
 

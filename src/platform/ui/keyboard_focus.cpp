@@ -21,7 +21,12 @@ void KeyboardFocus::PressButtonWithRole(bool default_role) {
 
 void KeyboardFocus::KeyDown(int16_t key_code, int16_t shift) {
   if (key_code == kVkReturn) {
-    PressButtonWithRole(true);
+    // As on every desktop: Enter on Cancel cancels, it does not save.
+    if (auto* button = dynamic_cast<CommandButton*>(focused_)) {
+      button->Click();
+    } else {
+      PressButtonWithRole(true);
+    }
   } else if (key_code == kVkEscape) {
     PressButtonWithRole(false);
   } else if (focused_) {

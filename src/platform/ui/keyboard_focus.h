@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard of one form: which of its controls has the focus, and where keys go. Enter
-// presses the default button and Esc the cancel button; every other key goes to the control
+// presses the button with the focus, and the default button when the focus is on a control
+// that is not a button; Esc presses the cancel button; every other key goes to the control
 // with the focus.
 #include <cstdint>
 #include <vector>

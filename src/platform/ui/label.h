@@ -12,6 +12,10 @@ namespace quorvels {
 
 enum class Alignment { kLeft, kRight, kCenter };
 
+// What a label tells of another control, for assistive tools to relate the two: the value it
+// holds (a bar's number box) or the range it may take (a bar's range box).
+enum class LabelShows { kCaption, kValueOf, kRangeOf };
+
 class Label : public Control {
  public:
   explicit Label(Dialogs& dialogs) : dialogs_(dialogs) {}
@@ -39,6 +43,15 @@ class Label : public Control {
   void SetAutoSize(bool auto_size);
   bool AutoSize() const { return auto_size_; }
 
+  // The control whose value or range the caption tells; kCaption (and null) for none.
+  void SetShows(LabelShows what, const Control* of) {
+    shows_ = what;
+    shows_of_ = of;
+    Changed();
+  }
+  LabelShows Shows() const { return shows_; }
+  const Control* ShowsOf() const { return shows_of_; }
+
   void OnClick(std::function<void()> handler) { on_click_ = std::move(handler); }
   // A click by the user.
   void Click();
@@ -54,6 +67,8 @@ class Label : public Control {
   bool border_ = false;
   Alignment alignment_ = Alignment::kLeft;
   bool auto_size_ = false;
+  LabelShows shows_ = LabelShows::kCaption;
+  const Control* shows_of_ = nullptr;
   std::function<void()> on_click_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // A picture box control: a child window with its own handle and persistent image, measured
 // in pixels, placed in its container's twips.
+#include <string_view>
+
 #include "platform/ui/image_window.h"
 
 namespace quorvels {
@@ -23,6 +25,11 @@ class PictureBox : public ImageWindow {
   void FollowClientOf(WindowHandle host);
   void AfterStep() override;
   static constexpr int32_t kFollowIntervalMs = 200;
+
+  // What an assistive tool calls the picture.
+  void SetAccessibleName(std::string_view name) {
+    if (WindowPeer* p = peer()) p->SetAccessibleName(name);
+  }
 
   void SetForeColor(ColorRef color) { fore_color_ = color; }
   ColorRef ForeColor() const { return fore_color_; }

@@ -40,6 +40,13 @@ void VScrollBar::SetValue(int16_t value) {
   if (on_change_) on_change_();
 }
 
+void VScrollBar::SetShownRange(int16_t lower, int16_t upper) {
+  shown_range_ = true;
+  shown_lower_ = std::min(lower, upper);
+  shown_upper_ = std::max(lower, upper);
+  Changed();
+}
+
 void VScrollBar::SetSmallChange(int16_t step) {
   if (step < 1) throw std::out_of_range("scroll bar step below 1");
   small_change_ = step;

@@ -33,6 +33,12 @@ class VScrollBar : public Control {
   void SetSmallChange(int16_t step);
   void SetLargeChange(int16_t step);
 
+  // The ends the window shows beside the bar, for assistive tools, where they are not its
+  // own (a range caption renewed only by changes); its own ends until set.
+  void SetShownRange(int16_t lower, int16_t upper);
+  int16_t ShownLower() const { return shown_range_ ? shown_lower_ : LowerEnd(); }
+  int16_t ShownUpper() const { return shown_range_ ? shown_upper_ : UpperEnd(); }
+
   void OnChange(std::function<void()> handler) { on_change_ = std::move(handler); }
   void OnGotFocus(std::function<void()> handler) { on_got_focus_ = std::move(handler); }
   void OnLostFocus(std::function<void()> handler) { on_lost_focus_ = std::move(handler); }
@@ -58,6 +64,9 @@ class VScrollBar : public Control {
   int16_t value_ = 0;
   int16_t small_change_ = 1;
   int16_t large_change_ = 1;
+  bool shown_range_ = false;
+  int16_t shown_lower_ = 0;
+  int16_t shown_upper_ = 0;
   std::function<void()> on_change_;
   std::function<void()> on_got_focus_;
   std::function<void()> on_lost_focus_;

@@ -53,6 +53,8 @@ class WindowPeer {
   virtual ~WindowPeer() = default;
   virtual WindowHandle Handle() const = 0;
   virtual void SetCaption(std::string_view caption) = 0;
+  // What an assistive tool calls a window that has no caption (a picture inside a form).
+  virtual void SetAccessibleName(std::string_view /*name*/) {}
   // Outer rectangle in pixels: screen coordinates for top-level windows, the parent's client
   // coordinates for children.
   virtual void SetGeometry(const PixelRect& outer) = 0;

@@ -65,6 +65,12 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
   const int status = RunWithUserStore(backend.platform(), argument_text, host, HostWindow{});
   const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
+  // The saver closed because its surfaces went with the compositor: not a normal end.
+  if (backend.events().ConnectionLost()) {
+    std::cerr << "quorvels: lost the connection to the Wayland compositor "
+              << wayland::DisplayName() << std::endl;
+    return 1;
+  }
   return status;
 }
 
@@ -112,6 +118,10 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
                                            ? qt::ToolkitPlatform::kWayland
                                            : qt::ToolkitPlatform::kX11;
   std::string error;
+  if (platform == qt::ToolkitPlatform::kWayland && !wayland::CompositorReachable(error)) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
   const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error, platform);
   if (!toolkit) {
     std::cerr << "quorvels: " << error << std::endl;

@@ -1,7 +1,9 @@
 // The program on a Linux desktop: the saver speaks Wayland itself in a Wayland session; the
 // rest (and everything on X11) runs on Qt 6 with xcb.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
 #include "platform/posix/termination_signals.h"
+#include "platform/posix/title_lock.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -59,7 +62,13 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
     std::cerr << "quorvels: " << error << std::endl;
     return 1;
   }
-  wayland::WaylandPlatform backend(*connection);
+  // A second saver must find the first: without a lock folder there is no instance rule.
+  const std::optional<std::filesystem::path> lock_folder = posix::LockFolder(error);
+  if (!lock_folder) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
+  wayland::WaylandPlatform backend(*connection, *lock_folder);
   wayland::TerminationWatch terminate(
       backend.events(), [&backend] { RunGuarded([&backend] { backend.windows().CloseAll(); }); });
   const int status = RunWithUserStore(backend.platform(), argument_text, host, HostWindow{});

@@ -30,6 +30,9 @@ PACKAGES=(
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
+  # the windows' geometry and state in sway's tree (swaymsg -t get_tree), for the dialog's
+  # test at every output scale
+  jq
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -7,6 +7,7 @@
 
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/toolkit_units.h"
 #include "platform/ui/control_pixels.h"
 #include "platform/ui/mirror_rules.h"
 
@@ -85,7 +86,7 @@ void ControlMirror::Input(const std::function<void()>& handler) {
 
 void ControlMirror::ShowPlacement(QWidget& widget, const Control& control) {
   const PixelRect at = ControlPixelRect(control, ToolkitScreen());
-  widget.setGeometry(at.left, at.top, at.Width(), at.Height());
+  widget.setGeometry(ToToolkit(at));
   widget.setEnabled(control.Enabled());
 }
 
@@ -188,7 +189,7 @@ void ListMirror::Show() {
       [&widget](const std::string& entry) { widget.addItem(QString::fromStdString(entry)); });
   widget.setCurrentIndex(list->ListIndex());
   // The toolkit never opens the list narrower than the box.
-  widget.view()->setMinimumWidth(list->DroppedWidth());
+  widget.view()->setMinimumWidth(ToToolkit(list->DroppedWidth()));
   ShowPlacement(widget, *list);
 }
 

@@ -139,6 +139,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   // On Qt's Wayland platform there is no X connection to lose.
   const qt::ServerLossNotice server_loss(
       platform == qt::ToolkitPlatform::kX11 ? qt::ToolkitConnection() : nullptr);
+  const qt::CompositorLossNotice compositor_loss(platform == qt::ToolkitPlatform::kWayland);
   qt::QtPlatform backend(qt::ToolkitConnection());
 
   // The host's words run the preview inside the window they name.

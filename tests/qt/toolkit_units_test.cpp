@@ -11,7 +11,7 @@ namespace {
 TEST(ToolkitUnits, APlaceKeepsItsSizeWhereverItSits) {
   struct Case {
     PixelRect pixels;
-    double ratio;
+    double ratio = 1.0;
     QRect units;
   };
   const Case cases[] = {

@@ -33,6 +33,9 @@ PACKAGES=(
   # the dialog read as a screen reader reads it: a session bus of the test's own (dbus), the
   # accessibility bus and its registry (at-spi2-core), and the reader (python3-pyatspi)
   dbus at-spi2-core python3-pyatspi
+  # the windows' geometry and state in sway's tree (swaymsg -t get_tree), for the dialog's
+  # test at every output scale
+  jq
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

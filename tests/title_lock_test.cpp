@@ -3,9 +3,15 @@
 // process sees a held lock as another process would.
 #include "platform/posix/title_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -74,6 +80,179 @@ TEST(TitleLock, AProcessThatEndsWithoutCleanUpLeavesNoLock) {
   close(ready[0]);
   close(ready[1]);
   EXPECT_FALSE(TitleHeldElsewhere(folder.path(), "quorvels Screen Saver"));
+}
+
+TEST(TitleLock, AWindowThatClosesLeavesNoFile) {
+  testing::TempFolder folder;
+  const std::filesystem::path file = TitleLockPath(folder.path(), "quorvels Screen Saver");
+  {
+    TitleLock lock(folder.path(), "quorvels Screen Saver");
+    ASSERT_TRUE(lock.held());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // One that found it held takes nothing away from the holder.
+    { TitleLock refused(folder.path(), "quorvels Screen Saver"); }
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(TitleHeldElsewhere(folder.path(), "quorvels Screen Saver"));
+    TitleLock moved;
+    moved = std::move(lock);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "moved, not released";
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The classic fault of removing lock files: one process opens the file, the holder removes it
+// and lets go, and the first then locks a file nobody else can find while a third makes and
+// locks a new one. Processes taking and dropping the title over and over must never hold it two
+// at a time; each marks its hold with a file made exclusively.
+TEST(TitleLock, RemovingTheFileNeverLetsTwoHoldTheTitle) {
+  testing::TempFolder folder;
+  const std::filesystem::path mark = folder.path() / "holder";
+  constexpr int kProcesses = 4;
+  constexpr int kRounds = 3000;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int overlaps = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        TitleLock lock(folder.path(), "quorvels Screen Saver");
+        if (!lock.held()) continue;
+        const int fd = open(mark.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+          ++overlaps;
+          continue;
+        }
+        close(fd);
+        unlink(mark.c_str());
+      }
+      _exit(overlaps == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "two held the title at once";
+  }
+  EXPECT_FALSE(std::filesystem::exists(TitleLockPath(folder.path(), "quorvels Screen Saver")));
+}
+
+// Without a runtime folder the locks go to a folder of the user's own in a folder that others
+// may write to: what they may have put there is refused.
+TEST(TitleLock, APrivateFolderIsMadeOrRefused) {
+  const std::string name = "quorvels-" + std::to_string(geteuid());
+  const auto link_elsewhere = [](const std::filesystem::path& at) {
+    std::filesystem::create_directory(at.parent_path() / "elsewhere");
+    std::filesystem::create_directory_symlink(at.parent_path() / "elsewhere", at);
+  };
+  const auto folder_with_mode = [](mode_t mode) {
+    return [mode](const std::filesystem::path& at) {
+      std::filesystem::create_directory(at);
+      chmod(at.c_str(), mode);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> prepare;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, nullptr},
+      {"ours, 0700", folder_with_mode(0700), nullptr},
+      {"a link", link_elsewhere, "is a link"},
+      {"a file", [](const std::filesystem::path& at) { close(creat(at.c_str(), 0600)); },
+       "is not a folder"},
+      {"open to the group", folder_with_mode(0750), "has mode 0750, not 0700"},
+      {"open to all", folder_with_mode(01777), "has mode 1777, not 0700"},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder base;
+    const std::filesystem::path at = base.path() / name;
+    c.prepare(at);
+    std::string error;
+    const std::optional<std::filesystem::path> folder = PrivateFolder(base.path(), error);
+    if (c.error == nullptr) {
+      ASSERT_EQ(folder, at) << c.what << ": " << error;
+      struct stat info {};
+      ASSERT_EQ(lstat(at.c_str(), &info), 0) << c.what;
+      EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.what;
+      EXPECT_EQ(info.st_mode & 07777, 0700u) << c.what;
+      EXPECT_TRUE(TitleLock(*folder, "quorvels Screen Saver").held()) << c.what;
+    } else {
+      EXPECT_FALSE(folder.has_value()) << c.what;
+      EXPECT_EQ(error, "the lock folder " + at.string() + " " + c.error +
+                           "; remove it, or set XDG_RUNTIME_DIR")
+          << c.what;
+    }
+  }
+}
+
+TEST(TitleLock, APrivateFolderIsPrivateWhateverTheUmask) {
+  testing::TempFolder base;
+  const mode_t saved = umask(0177);
+  std::string error;
+  const std::optional<std::filesystem::path> folder = PrivateFolder(base.path(), error);
+  umask(saved);
+  ASSERT_TRUE(folder.has_value()) << error;
+  struct stat info {};
+  ASSERT_EQ(stat(folder->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+TEST(TitleLock, AnotherUsersFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a folder away needs root";
+  testing::TempFolder base;
+  const std::filesystem::path at = base.path() / ("quorvels-" + std::to_string(geteuid()));
+  ASSERT_EQ(mkdir(at.c_str(), 0700), 0);
+  ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+  std::string error;
+  EXPECT_FALSE(PrivateFolder(base.path(), error).has_value());
+  EXPECT_EQ(error, "the lock folder " + at.string() +
+                       " belongs to another user (uid 65534); remove it, or set XDG_RUNTIME_DIR");
+}
+
+// Restores an environment variable on the way out.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) value_ = value;
+  }
+  ~SavedVariable() {
+    if (value_) {
+      setenv(name_, value_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+TEST(TitleLock, WithoutARuntimeFolderTheLocksGoToAPrivateOne) {
+  const SavedVariable runtime("XDG_RUNTIME_DIR");
+  const SavedVariable temporary("TMPDIR");
+  testing::TempFolder base;
+  std::string error;
+  setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+  EXPECT_EQ(LockFolder(error), std::filesystem::path("/run/user/7"));
+  setenv("TMPDIR", base.path().c_str(), 1);
+  for (const char* unusable : {"", "relative/run"}) {
+    setenv("XDG_RUNTIME_DIR", unusable, 1);
+    EXPECT_EQ(LockFolder(error), base.path() / ("quorvels-" + std::to_string(geteuid())))
+        << "XDG_RUNTIME_DIR=" << unusable << ": " << error;
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(LockFolder(error), base.path() / ("quorvels-" + std::to_string(geteuid()))) << error;
+  chmod((base.path() / ("quorvels-" + std::to_string(geteuid()))).c_str(), 0755);
+  EXPECT_FALSE(LockFolder(error).has_value()) << "an unsafe folder is not used";
+  EXPECT_NE(error.find("has mode 0755"), std::string::npos) << error;
 }
 
 TEST(TitleLock, ARuntimeFolderMustBeAnAbsolutePath) {

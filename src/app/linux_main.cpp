@@ -1,7 +1,9 @@
 // The program on a Linux desktop: the saver speaks Wayland itself in a Wayland session; the
 // rest (and everything on X11) runs on Qt 6 with xcb.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
 #include "platform/posix/termination_signals.h"
+#include "platform/posix/title_lock.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -59,12 +62,24 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
     std::cerr << "quorvels: " << error << std::endl;
     return 1;
   }
-  wayland::WaylandPlatform backend(*connection);
+  // A second saver must find the first: without a lock folder there is no instance rule.
+  const std::optional<std::filesystem::path> lock_folder = posix::LockFolder(error);
+  if (!lock_folder) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
+  wayland::WaylandPlatform backend(*connection, *lock_folder);
   wayland::TerminationWatch terminate(
       backend.events(), [&backend] { RunGuarded([&backend] { backend.windows().CloseAll(); }); });
   const int status = RunWithUserStore(backend.platform(), argument_text, host, HostWindow{});
   const int late_signal = posix::UnblockTerminationSignals();
   ended_by = terminate.ReceivedSignal() != 0 ? terminate.ReceivedSignal() : late_signal;
+  // The saver closed because its surfaces went with the compositor: not a normal end.
+  if (backend.events().ConnectionLost()) {
+    std::cerr << "quorvels: lost the connection to the Wayland compositor "
+              << wayland::DisplayName() << std::endl;
+    return 1;
+  }
   return status;
 }
 
@@ -112,6 +127,10 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
                                            ? qt::ToolkitPlatform::kWayland
                                            : qt::ToolkitPlatform::kX11;
   std::string error;
+  if (platform == qt::ToolkitPlatform::kWayland && !wayland::CompositorReachable(error)) {
+    std::cerr << "quorvels: " << error << std::endl;
+    return 1;
+  }
   const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(argv[0], error, platform);
   if (!toolkit) {
     std::cerr << "quorvels: " << error << std::endl;
@@ -120,6 +139,7 @@ int RunOnDesktop(int argc, char** argv, int& ended_by) {
   // On Qt's Wayland platform there is no X connection to lose.
   const qt::ServerLossNotice server_loss(
       platform == qt::ToolkitPlatform::kX11 ? qt::ToolkitConnection() : nullptr);
+  const qt::CompositorLossNotice compositor_loss(platform == qt::ToolkitPlatform::kWayland);
   qt::QtPlatform backend(qt::ToolkitConnection());
 
   // The host's words run the preview inside the window they name.

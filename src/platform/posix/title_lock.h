@@ -1,9 +1,9 @@
 #pragma once
 // Windows of other processes, found by title, where the window system cannot list them (a
 // Wayland client sees no other client's windows): a window with a title holds an exclusive
-// flock on a file named after the title in the user's runtime folder, and a look-up tries the
+// flock on a file named after the title in the user's lock folder, and a look-up tries the
 // lock. The kernel drops the lock when its process ends, however it ends, so a crashed saver
-// never blocks the next one.
+// never blocks the next one; a window that closes removes its file.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +19,17 @@ std::filesystem::path TitleLockPath(const std::filesystem::path& folder, std::st
 // $XDG_RUNTIME_DIR when it is set to an absolute path; nullopt otherwise.
 std::optional<std::filesystem::path> RuntimeFolder();
 
+// The user's own folder quorvels-UID under `base`, made with mode 0700 when missing. Others
+// may write in `base` (/tmp), so what is there is used only when it is a folder (not a link)
+// of this user's with mode 0700; nullopt otherwise, with `error` saying what is wrong.
+std::optional<std::filesystem::path> PrivateFolder(const std::filesystem::path& base,
+                                                   std::string& error);
+
+// Where the title locks go: the runtime folder, or without one the private folder under $TMPDIR
+// (an absolute path) or /tmp. An instance rule must not be skipped: nullopt, with `error` set,
+// when neither is usable.
+std::optional<std::filesystem::path> LockFolder(std::string& error);
+
 // Held while the window with the title lives.
 class TitleLock {
  public:
@@ -26,6 +37,7 @@ class TitleLock {
   // Takes the title's lock; holds nothing when another process holds it or the file cannot be
   // made.
   TitleLock(const std::filesystem::path& folder, std::string_view title);
+  // Removes the file while still holding its lock, then lets the lock go.
   ~TitleLock();
   TitleLock(TitleLock&& other) noexcept;
   TitleLock& operator=(TitleLock&& other) noexcept;
@@ -35,7 +47,10 @@ class TitleLock {
   bool held() const { return fd_ >= 0; }
 
  private:
+  void Release();
+
   int fd_ = -1;
+  std::filesystem::path path_;
 };
 
 // Whether another process holds the title's lock.

@@ -7,6 +7,7 @@
 
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/toolkit_units.h"
 #include "platform/ui/control_pixels.h"
 #include "platform/ui/mirror_rules.h"
 
@@ -103,7 +104,7 @@ void ControlMirror::ShowPlacement(QWidget& widget, const Control& control) {
   if (QWidget* parent = widget.parentWidget(); parent != nullptr && !parent->isWindow()) {
     origin = parent->mapTo(parent->window(), QPoint());
   }
-  widget.setGeometry(at.left - origin.x(), at.top - origin.y(), at.Width(), at.Height());
+  widget.setGeometry(ToToolkit(at).translated(-origin));
   widget.setEnabled(control.Enabled());
   const QString name = QString::fromStdString(control.AccessibleName());
   if (widget.accessibleName() != name) widget.setAccessibleName(name);
@@ -222,7 +223,7 @@ void ListMirror::Show() {
       [&widget](const std::string& entry) { widget.addItem(QString::fromStdString(entry)); });
   widget.setCurrentIndex(list->ListIndex());
   // The toolkit never opens the list narrower than the box.
-  widget.view()->setMinimumWidth(list->DroppedWidth());
+  widget.view()->setMinimumWidth(ToToolkit(list->DroppedWidth()));
   ShowPlacement(widget, *list);
 }
 

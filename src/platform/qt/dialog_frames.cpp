@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/toolkit_units.h"
 #include "platform/qt/xcb_reply.h"
 
 namespace quorvels::qt {
@@ -116,9 +117,9 @@ void DialogFrames::Ask(QWidget& dialog, xcb_window_t window) {
 void DialogFrames::Place(QWidget& dialog, xcb_window_t window, const PixelRect& outer) {
   Record& record = dialogs_[window];
   record.outer = outer;
-  const PixelRect client = ClientInside(outer, record.frame);
-  dialog.setFixedSize(client.Width(), client.Height());
-  dialog.setGeometry(client.left, client.top, client.Width(), client.Height());
+  const QRect client = ToToolkit(ClientInside(outer, record.frame));
+  dialog.setFixedSize(client.size());
+  dialog.setGeometry(client);
 }
 
 void DialogFrames::OnPropertyChanged(QWidget& dialog, xcb_window_t window, xcb_atom_t property) {
@@ -129,8 +130,8 @@ void DialogFrames::OnPropertyChanged(QWidget& dialog, xcb_window_t window, xcb_a
   if (!told || *told == it->second.frame) return;
   it->second.frame = *told;
   if (!it->second.outer) return;
-  const PixelRect client = ClientInside(*it->second.outer, *told);
-  dialog.setGeometry(client.left, client.top, dialog.width(), dialog.height());
+  const QRect client = ToToolkit(ClientInside(*it->second.outer, *told));
+  dialog.setGeometry(client.left(), client.top(), dialog.width(), dialog.height());
 }
 
 void DialogFrames::Forget(xcb_window_t window) { dialogs_.erase(window); }

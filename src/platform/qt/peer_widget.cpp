@@ -8,6 +8,7 @@
 
 #include "platform/qt/key_codes.h"
 #include "platform/qt/qt_input.h"
+#include "platform/qt/toolkit_units.h"
 #include "platform/ui/handler_guard.h"
 
 namespace quorvels::qt {
@@ -63,12 +64,18 @@ void PeerWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(area, Qt::black);
     return;
   }
-  // The image's 0x00RRGGBB pixels are what RGB32 reads: a view, no copy.
-  const QImage view(reinterpret_cast<const uchar*>(image_->Row(0)), image_->width(),
-                    image_->height(), image_->width() * 4, QImage::Format_RGB32);
-  const QRect covered = area.intersected(view.rect());
+  // The image's 0x00RRGGBB pixels are what RGB32 reads: a view, no copy. Its pixels are the
+  // device's: on a scaled output each is drawn as one of the screen's, not enlarged.
+  const double ratio = DeviceRatio();
+  QImage view(reinterpret_cast<const uchar*>(image_->Row(0)), image_->width(), image_->height(),
+              image_->width() * 4, QImage::Format_RGB32);
+  view.setDevicePixelRatio(ratio);
+  const QRect covered =
+      area.intersected(CoveringToolkit({0, 0, image_->width(), image_->height()}, ratio));
   if (!covered.isEmpty()) {
-    painter.drawImage(covered, view, covered);
+    const QRectF source(covered.x() * ratio, covered.y() * ratio, covered.width() * ratio,
+                        covered.height() * ratio);
+    painter.drawImage(QRectF(covered), view, source);
     // RGB32 promises 0xFF in the top byte, which ours leaves 0, and the copy keeps it: a back
     // buffer with alpha (Wayland's) would show the picture transparent. Black behind it makes
     // it opaque and leaves its colours as they are.
@@ -86,20 +93,22 @@ void PeerWidget::keyPressEvent(QKeyEvent* event) { ForwardKey(sink_, *event); }
 void PeerWidget::mousePressEvent(QMouseEvent* event) {
   if (sink_ == nullptr) return;
   const QPointF at = event->position();
+  const double ratio = DeviceRatio();
   RunGuarded([&] {
-    sink_->DispatchMouseDown(ButtonMask(event->button()),
-                             ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
-                             static_cast<float>(at.x()), static_cast<float>(at.y()));
+    sink_->DispatchMouseDown(
+        ButtonMask(event->button()), ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+        static_cast<float>(at.x() * ratio), static_cast<float>(at.y() * ratio));
   });
 }
 
 void PeerWidget::mouseMoveEvent(QMouseEvent* event) {
   if (sink_ == nullptr) return;
   const QPointF at = event->position();
+  const double ratio = DeviceRatio();
   RunGuarded([&] {
-    sink_->DispatchMouseMove(ButtonMask(event->buttons()),
-                             ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
-                             static_cast<float>(at.x()), static_cast<float>(at.y()));
+    sink_->DispatchMouseMove(
+        ButtonMask(event->buttons()), ShiftStateFromQt(static_cast<int>(event->modifiers()), 0),
+        static_cast<float>(at.x() * ratio), static_cast<float>(at.y() * ratio));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <sys/stat.h>
+#include <wayland-client.h>
 
 #include <QGuiApplication>
 #include <atomic>
@@ -16,8 +17,37 @@ namespace {
 
 // stderr carries the program's own lines: the toolkit's chatter (a missing XDG_RUNTIME_DIR, a
 // font it could not find) stays out; what it reports as an error comes through, one line.
+std::atomic<bool> g_watching_compositor{false};
+std::atomic<bool> g_compositor_loss_said{false};
+
+void SayTheCompositorWentAway() {
+  if (g_compositor_loss_said.exchange(true)) return;
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  std::fprintf(stderr, "quorvels: lost the connection to the Wayland compositor %s\n",
+               display != nullptr ? display : "");
+  std::fflush(stderr);
+}
+
+// At an exit from inside the toolkit: the compositor gone is what made it.
+void SayIfTheCompositorWentAway() {
+  if (!g_watching_compositor.exchange(false)) return;
+  wl_display* probe = wl_display_connect(nullptr);
+  if (probe != nullptr) {
+    wl_display_disconnect(probe);
+    return;
+  }
+  SayTheCompositorWentAway();
+}
+
 void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/,
                            const QString& message) {
+  // The Wayland platform's last word before it ends the process itself (status 1, past every
+  // handler of ours) when it finds the compositor gone.
+  if (type == QtWarningMsg && g_watching_compositor.load() &&
+      message.startsWith(QStringLiteral("The Wayland connection "))) {
+    SayTheCompositorWentAway();
+    return;
+  }
   if (type != QtCriticalMsg && type != QtFatalMsg) return;
   std::fprintf(stderr, "quorvels: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
@@ -74,6 +104,15 @@ ServerLossNotice::~ServerLossNotice() {
   g_watched_connection.store(nullptr);
   if (previous_io_handler_ != nullptr) XSetIOErrorHandler(previous_io_handler_);
 }
+
+CompositorLossNotice::CompositorLossNotice(bool watch) {
+  if (!watch) return;
+  static const bool registered = std::atexit(SayIfTheCompositorWentAway) == 0;
+  static_cast<void>(registered);
+  g_watching_compositor.store(true);
+}
+
+CompositorLossNotice::~CompositorLossNotice() { g_watching_compositor.store(false); }
 
 std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string& error,
                                            ToolkitPlatform platform) {

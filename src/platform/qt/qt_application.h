@@ -41,4 +41,16 @@ class ServerLossNotice {
   int (*previous_io_handler_)(struct _XDisplay*) = nullptr;
 };
 
+// The same on Qt's Wayland platform, which ends the process itself (status 1) when it finds
+// the compositor gone: the line comes from its last warning, or at exit when the compositor
+// takes no new connection either. Make it after the toolkit and end it before; with `watch`
+// false it watches nothing.
+class CompositorLossNotice {
+ public:
+  explicit CompositorLossNotice(bool watch);
+  ~CompositorLossNotice();
+  CompositorLossNotice(const CompositorLossNotice&) = delete;
+  CompositorLossNotice& operator=(const CompositorLossNotice&) = delete;
+};
+
 }  // namespace quorvels::qt

@@ -8,6 +8,7 @@
 
 #include "base/same_name.h"
 #include "platform/posix/no_saver_password.h"
+#include "platform/qt/toolkit_units.h"
 
 namespace quorvels::qt {
 namespace {
@@ -141,9 +142,9 @@ int32_t QtDesktop::GetSystemMetrics(SystemMetric metric) {
   const QStyle* style = QApplication::style();
   switch (metric) {
     case SystemMetric::kCaptionHeight:
-      return style->pixelMetric(QStyle::PM_TitleBarHeight);
+      return FromToolkit(style->pixelMetric(QStyle::PM_TitleBarHeight));
     case SystemMetric::kVScrollWidth:
-      return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+      return FromToolkit(style->pixelMetric(QStyle::PM_ScrollBarExtent));
   }
   return 0;
 }

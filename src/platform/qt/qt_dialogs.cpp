@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/qt/toolkit_units.h"
+
 namespace quorvels::qt {
 namespace {
 
@@ -58,7 +60,8 @@ std::string QtDialogs::InputBox(std::string_view prompt, std::string_view title)
 
 double QtDialogs::TextWidthTwips(std::string_view text) {
   const QFontMetrics metrics(DialogFont());
-  return metrics.horizontalAdvance(FromUtf8(text)) * desktop_.Screen().twips_per_pixel_x;
+  return metrics.horizontalAdvance(FromUtf8(text)) * DeviceRatio() *
+         desktop_.Screen().twips_per_pixel_x;
 }
 
 }  // namespace quorvels::qt

@@ -1,5 +1,7 @@
 // Activation of our windows: reported by us on a show, since a bare X server has no window
 // manager to do it, and as a switch back when the toolkit activates another window of ours.
+#include <QGuiApplication>
+
 #include "platform/qt/qt_window_system.h"
 
 namespace quorvels::qt {
@@ -11,7 +13,13 @@ void QtWindowSystem::SetVisible(WindowHandle window, bool visible) {
     r->widget->hide();
     return;
   }
-  r->widget->show();
+  // A Wayland compositor stacks and tiles every window as it likes, ours included: the saver
+  // asks to be full screen, where X11's bypasses the window manager.
+  if (r->style == WindowStyle::kBorderless && QGuiApplication::platformName() == "wayland") {
+    r->widget->showFullScreen();
+  } else {
+    r->widget->show();
+  }
   if (r->style == WindowStyle::kChild) return;
   r->widget->raise();
   r->widget->activateWindow();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/toolkit_units.h"
 
 namespace quorvels::qt {
 
@@ -11,7 +12,7 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
   Record* r = Find(window);
   if (r == nullptr || region.Empty()) return;
   if (!r->direct) {
-    r->widget->repaint(QRect(region.left, region.top, region.Width(), region.Height()));
+    r->widget->repaint(CoveringToolkit(region));
     return;
   }
   // Only what changed: a slanted band's strips, not its whole box; a clear as a solid fill,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/qt/form_controls.h"
+#include "platform/qt/toolkit_units.h"
 #include "platform/ui/desktop.h"
 
 namespace quorvels::qt {
@@ -189,13 +190,14 @@ void QtWindowSystem::SetGeometry(WindowHandle window, const PixelRect& outer) {
     frames_.Place(w, window, outer);
     return;
   }
-  w.setGeometry(outer.left, outer.top, std::max(outer.Width(), 0), std::max(outer.Height(), 0));
+  w.setGeometry(ToToolkit(PixelRect{outer.left, outer.top, std::max(outer.right, outer.left),
+                                    std::max(outer.bottom, outer.top)}));
 }
 
 PixelRect QtWindowSystem::ClientRect(WindowHandle window) const {
   const Record* r = Find(window);
   if (r == nullptr) return {};
-  return {0, 0, r->widget->width(), r->widget->height()};
+  return {0, 0, FromToolkit(r->widget->width()), FromToolkit(r->widget->height())};
 }
 
 void QtWindowSystem::Raise(WindowHandle window) {

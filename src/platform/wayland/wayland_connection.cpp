@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_connection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/wayland/layer_shell_protocol.h"
@@ -32,13 +33,26 @@ const wl_output_listener Connection::kOutputListener = {
     &Connection::OnOutputGeometry, &Connection::OnOutputMode, &Connection::OnOutputDone,
     &Connection::OnOutputScale,    &Connection::OnOutputName, &Connection::OnOutputDescription};
 
+std::string DisplayName() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name != nullptr && *name != '\0' ? name : "(WAYLAND_DISPLAY is not set)";
+}
+
+bool CompositorReachable(std::string& error) {
+  wl_display* probe = wl_display_connect(nullptr);
+  if (probe == nullptr) {
+    error = "cannot connect to the Wayland compositor " + DisplayName();
+    return false;
+  }
+  wl_display_disconnect(probe);
+  return true;
+}
+
 std::unique_ptr<Connection> Connection::Open(std::string& error) {
   std::unique_ptr<Connection> c(new Connection());
   c->display_ = wl_display_connect(nullptr);
   if (c->display_ == nullptr) {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    error = std::string("cannot connect to the Wayland compositor ") +
-            (name != nullptr ? name : "(WAYLAND_DISPLAY is not set)");
+    error = "cannot connect to the Wayland compositor " + DisplayName();
     return nullptr;
   }
   c->registry_ = wl_display_get_registry(c->display_);

@@ -28,6 +28,13 @@ struct Output {
   bool described = false;
 };
 
+// The compositor the program was told to use, for its messages.
+std::string DisplayName();
+
+// Whether the compositor takes a connection, for those that connect through another library
+// which cannot fail gently (Qt aborts); `error` says why not.
+bool CompositorReachable(std::string& error);
+
 class Connection {
  public:
   // Connects to $WAYLAND_DISPLAY and learns its globals and outputs; null with `error` set

@@ -20,8 +20,7 @@ constexpr double kAverageCharTwips = 90.0;
 
 WindowHandle WaylandDesktop::FindWindow(std::string_view title) {
   if (const WindowHandle ours = windows_.FindByTitle(title)) return ours;
-  const auto folder = posix::RuntimeFolder();
-  if (folder && posix::TitleHeldElsewhere(*folder, title)) return kOtherProcessWindow;
+  if (posix::TitleHeldElsewhere(windows_.lock_folder(), title)) return kOtherProcessWindow;
   return 0;
 }
 

@@ -31,6 +31,8 @@ class WaylandEventLoop : public EventLoop {
   void Watch(int fd, std::function<void()> ready);
   // Runs once, as a task, if the compositor's connection breaks.
   void OnConnectionLost(std::function<void()> lost) { on_lost_ = std::move(lost); }
+  // The compositor's connection broke (it went away, or ended ours for an error).
+  bool ConnectionLost() const { return lost_; }
 
  private:
   // Waits up to timeout_ms (-1: without limit) for the compositor or a watched descriptor and

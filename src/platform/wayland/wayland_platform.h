@@ -1,5 +1,7 @@
 #pragma once
 // The whole Wayland backend in one object, over an open connection.
+#include <filesystem>
+
 #include "platform/posix/monotonic_tick.h"
 #include "platform/ui/platform.h"
 #include "platform/ui/standard_random.h"
@@ -12,7 +14,8 @@ namespace quorvels::wayland {
 
 class WaylandPlatform {
  public:
-  explicit WaylandPlatform(Connection& connection);
+  // The windows' title locks go into `lock_folder` (posix::LockFolder).
+  WaylandPlatform(Connection& connection, std::filesystem::path lock_folder);
   WaylandPlatform(const WaylandPlatform&) = delete;
   WaylandPlatform& operator=(const WaylandPlatform&) = delete;
 

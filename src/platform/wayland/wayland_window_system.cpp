@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace quorvels::wayland {
 namespace {
@@ -40,8 +41,10 @@ bool SameTitle(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-WaylandWindowSystem::WaylandWindowSystem(Connection& connection, WaylandEventLoop& events)
+WaylandWindowSystem::WaylandWindowSystem(Connection& connection, WaylandEventLoop& events,
+                                         std::filesystem::path lock_folder)
     : connection_(connection),
+      lock_folder_(std::move(lock_folder)),
       events_(events),
       input_(connection, events, static_cast<InputReceiver&>(*this)) {
   connection_.on_output_added = [this](Output& output) { OnOutputAdded(output); };
@@ -85,9 +88,7 @@ void WaylandWindowSystem::SetCaption(WindowHandle handle, std::string_view capti
   if (window.style == WindowStyle::kChild) return;
   // Other processes find the window by this title through its lock (title_lock.h).
   window.title_lock = posix::TitleLock();
-  if (const auto folder = posix::RuntimeFolder(); folder && !caption.empty()) {
-    window.title_lock = posix::TitleLock(*folder, caption);
-  }
+  if (!caption.empty()) window.title_lock = posix::TitleLock(lock_folder_, caption);
 }
 
 void WaylandWindowSystem::SetGeometry(WindowHandle handle, const PixelRect& outer) {

@@ -4,6 +4,7 @@
 // the first output and black on the others, each covering its output above everything. Input
 // on any of them is the saver's. A window that is never shown is kept as a record, so that
 // the models' calls on it behave as on the other systems.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@ class WaylandWindowSystem : public WindowSystem,
                             private OutputSurface::Owner,
                             private InputReceiver {
  public:
-  WaylandWindowSystem(Connection& connection, WaylandEventLoop& events);
+  // Titled windows hold their locks (title_lock.h) in `lock_folder`.
+  WaylandWindowSystem(Connection& connection, WaylandEventLoop& events,
+                      std::filesystem::path lock_folder);
   ~WaylandWindowSystem() override;
   WaylandWindowSystem(const WaylandWindowSystem&) = delete;
   WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
@@ -35,6 +38,7 @@ class WaylandWindowSystem : public WindowSystem,
   // One of our top-level windows with this title, letter case ignored; 0 if none.
   WindowHandle FindByTitle(std::string_view title) const;
   void SetCursorHidden(bool hidden);
+  const std::filesystem::path& lock_folder() const { return lock_folder_; }
   // Ends every window as a close request to its model, then destroys what is left.
   void CloseAll();
 
@@ -84,6 +88,7 @@ class WaylandWindowSystem : public WindowSystem,
   void OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift, int16_t ascii) override;
 
   Connection& connection_;
+  std::filesystem::path lock_folder_;
   EventLoop& events_;
   SeatInput input_;
   std::map<WindowHandle, Window> windows_;

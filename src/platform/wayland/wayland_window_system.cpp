@@ -1,7 +1,8 @@
 #include "platform/wayland/wayland_window_system.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/same_name.h"
 
 namespace quorvels::wayland {
 namespace {
@@ -30,13 +31,6 @@ class WaylandWindowPeer : public WindowPeer {
   WaylandWindowSystem& system_;
   WindowHandle handle_;
 };
-
-bool SameTitle(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ void WaylandWindowSystem::Destroy(WindowHandle window) {
 
 WindowHandle WaylandWindowSystem::FindByTitle(std::string_view title) const {
   for (const auto& [handle, window] : windows_) {
-    if (window.style != WindowStyle::kChild && SameTitle(window.caption, title)) return handle;
+    if (window.style != WindowStyle::kChild && SameName(window.caption, title)) return handle;
   }
   return 0;
 }
@@ -138,8 +132,9 @@ void WaylandWindowSystem::Cover(WindowHandle /*handle*/, Window& window) {
 }
 
 void WaylandWindowSystem::AddSurface(Window& window, Output& output) {
-  auto surface = std::make_unique<OutputSurface>(
-      connection_, output, static_cast<OutputSurface::Owner&>(*this), window.caption);
+  auto surface = std::make_unique<OutputSurface>(connection_, output,
+                                                 static_cast<OutputSurface::Owner&>(*this),
+                                                 window.caption, next_surface_id_++);
   if (output.global_name == window.picture_output) {
     ShowPictureOn(window, *surface, {});
   } else {
@@ -268,11 +263,12 @@ void WaylandWindowSystem::OnOutputRemoved(Output& output) {
 }
 
 void WaylandWindowSystem::OnSurfaceClosed(OutputSurface& closed) {
-  OutputSurface* gone = &closed;
+  // By its id: before the task runs, the surface may be replaced by one at the same address.
+  const uint64_t gone = closed.id();
   events_.Post([this, gone] {
     for (auto& [handle, window] : windows_) {
       std::erase_if(window.surfaces, [gone](const std::unique_ptr<OutputSurface>& surface) {
-        return surface.get() == gone;
+        return surface->id() == gone;
       });
     }
   });

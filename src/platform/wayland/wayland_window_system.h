@@ -4,6 +4,7 @@
 // the first output and black on the others, each covering its output above everything. Input
 // on any of them is the saver's. A window that is never shown is kept as a record, so that
 // the models' calls on it behave as on the other systems.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,7 @@ class WaylandWindowSystem : public WindowSystem,
   SeatInput input_;
   std::map<WindowHandle, Window> windows_;
   WindowHandle next_handle_ = 1;
+  uint64_t next_surface_id_ = 1;
   bool cursor_hidden_ = false;
   std::vector<std::shared_ptr<ShmBuffer>> black_buffers_;
 };

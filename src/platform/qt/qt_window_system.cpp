@@ -69,6 +69,9 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
     : x11_(x11), events_(events), surface_(x11.connection()) {
   WatchScreens();
+  grab_retry_.callOnTimeout([this] { TakeGrabs(); });
+  raise_pause_.setSingleShot(true);
+  raise_pause_.callOnTimeout([this] { RaisesResumed(); });
 }
 
 QtWindowSystem::~QtWindowSystem() {

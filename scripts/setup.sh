@@ -30,6 +30,9 @@ PACKAGES=(
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
+  # end-to-end tests on GNOME: the headless shell, its buses (dbus-daemon) and gdbus for the
+  # shell's overview
+  gnome-shell dbus-daemon libglib2.0-bin
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

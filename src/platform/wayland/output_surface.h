@@ -44,6 +44,8 @@ class OutputSurface {
   wl_surface* surface() const { return surface_; }
   Output& output() const { return output_; }
   int32_t scale() const { return scale_; }
+  // An xdg toplevel, which the window manager may deactivate, not a layer surface.
+  bool toplevel() const { return toplevel_ != nullptr; }
 
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
   // it counts as changed when the buffer is new to the surface).

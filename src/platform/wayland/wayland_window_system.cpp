@@ -325,4 +325,24 @@ void WaylandWindowSystem::OnKeyDown(wl_surface* surface, int16_t key_code, int16
   }
 }
 
+void WaylandWindowSystem::OnKeyboardEnter(wl_surface* surface) { keyboard_surface_ = surface; }
+
+void WaylandWindowSystem::OnKeyboardLeave(wl_surface* surface) {
+  if (keyboard_surface_ == surface) keyboard_surface_ = nullptr;
+  const OutputSurface* left = FindSurface(surface);
+  const WindowHandle handle = Owning(surface);
+  // A layer surface keeps the keyboard (only a lock screen takes it); a toplevel loses it when
+  // the shell or another window takes it (GNOME's overview on Super, for one). The saver is
+  // then deactivated and ends, as on Windows.
+  if (left == nullptr || handle == 0 || !left->toplevel()) return;
+  events_.Post([this, handle] {
+    // Moving on to another of the saver's own surfaces is no loss.
+    if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == handle) return;
+    auto it = windows_.find(handle);
+    if (it != windows_.end() && it->second.covering && it->second.sink != nullptr) {
+      it->second.sink->DispatchClose();
+    }
+  });
+}
+
 }  // namespace quorvels::wayland

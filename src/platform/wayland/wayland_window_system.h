@@ -83,6 +83,8 @@ class WaylandWindowSystem : public WindowSystem,
   void OnPointerMotion(wl_surface* surface, double x, double y) override;
   void OnPointerButton(wl_surface* surface, int16_t button, double x, double y) override;
   void OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift, int16_t ascii) override;
+  void OnKeyboardEnter(wl_surface* surface) override;
+  void OnKeyboardLeave(wl_surface* surface) override;
 
   Connection& connection_;
   EventLoop& events_;
@@ -91,6 +93,7 @@ class WaylandWindowSystem : public WindowSystem,
   WindowHandle next_handle_ = 1;
   uint64_t next_surface_id_ = 1;
   bool cursor_hidden_ = false;
+  wl_surface* keyboard_surface_ = nullptr;  // the surface with the keyboard's focus, if any
   std::vector<std::shared_ptr<ShmBuffer>> black_buffers_;
 };
 

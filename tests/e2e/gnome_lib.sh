@@ -65,7 +65,7 @@ CONF
     DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/session-bus"
     WAYLAND_DISPLAY="$GNOME_DISPLAY" GSETTINGS_BACKEND=memory)
   (exec_as_user gnome-shell --headless --wayland --no-x11 --wayland-display "$GNOME_DISPLAY" \
-    --virtual-monitor 1920x1080 </dev/null >"$OUT/gnome-shell.log" 2>&1) &
+    --virtual-monitor 1280x720 --virtual-monitor 1024x768 </dev/null >"$OUT/gnome-shell.log" 2>&1) &
   COMPOSITOR_PID=$!
   wait_until 60 test -S "$XDG_RUNTIME_DIR/$GNOME_DISPLAY" ||
     { tail -20 "$OUT/gnome-shell.log" >&2; fail "gnome-shell did not start"; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The saver on GNOME Shell (a full-screen xdg toplevel, as GNOME has no layer shell): a key
+# The saver on GNOME Shell with two monitors (a full-screen xdg toplevel on each, as GNOME has
+# no layer shell): a key
 # ends it, and so does the loss of the keyboard's focus, as a saver on Windows ends when it is
 # deactivated: Super, which the shell keeps for its overview, and the overview opened without
 # any key.
@@ -20,7 +21,16 @@ ended_well() {
 }
 
 start_saver key
-running "$SAVER" || fail "the saver ended by itself"
+# One toplevel on each of the two monitors: the shell may move the keyboard between them as
+# they come up, which is no loss of the focus.
+toplevels() { grep -oE 'xdg_toplevel@[0-9]+\.configure\(' "$OUT/key.err" | sort -u | wc -l; }
+two_toplevels() { (($(toplevels) >= 2)); }
+wait_until 30 two_toplevels || fail "not a toplevel on each monitor: $(toplevels)"
+# Frames shown after that: the saver has handled what came with the focus.
+frames() { grep -c 'wl_callback@[0-9]*\.done(' "$OUT/key.err" || true; }
+some_frames() { (($(frames) >= 10)); }
+wait_until 30 some_frames || fail "the saver shows no frames: $(frames)"
+running "$SAVER" || fail "the saver ended by itself: $(grep -E 'keyboard@[0-9]+\.(enter|leave)' "$OUT/key.err")"
 gnome_input key 0x78
 ended_well "a key" key
 note "a key ends the saver"

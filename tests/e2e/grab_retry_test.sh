@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The saver takes the keyboard and the pointer even when another client held them as it came
-# up: once that client lets go, the saver's grabs follow, and a key, or four pointer moves, end it.
+# up: once that client lets go, the saver's grabs follow, and a key, or four pointer moves,
+# end it.
 source "$(dirname "$0")/lib.sh"
 GRAB_HOLDER=$BUILD_DIR/grab_holder
 start_x 800x600

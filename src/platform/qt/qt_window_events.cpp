@@ -43,6 +43,7 @@ void QtWindowSystem::OnXMapped(xcb_window_t window) {
   if (r->sink != nullptr) {
     covers_.Cover(static_cast<WindowHandle>(window), *r->widget, Monitors(x11_.connection()),
                   *r->sink);
+    WatchCovers(static_cast<WindowHandle>(window));
   }
 }
 

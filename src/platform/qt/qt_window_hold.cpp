@@ -18,7 +18,6 @@ void QtWindowSystem::HoldScreen(Record& record, xcb_window_t window) {
   record.holds_screen = true;
   record.keyboard_grabbed = false;
   record.pointer_grabbed = false;
-  record.obscured = false;
   // The toolkit's own note of the grabs sends their events to this widget; whether the
   // server granted them is asked below.
   record.widget->grabKeyboard();
@@ -34,7 +33,7 @@ void QtWindowSystem::OnXUnmapped(xcb_window_t window) {
   r->holds_screen = false;
   r->keyboard_grabbed = false;
   r->pointer_grabbed = false;
-  r->raise_owed = false;
+  obscured_.erase(window);
 }
 
 void QtWindowSystem::TakeGrabs() {
@@ -59,30 +58,47 @@ void QtWindowSystem::TakeGrabs() {
   }
 }
 
-void QtWindowSystem::OnXVisibility(xcb_window_t window, uint8_t state) {
-  Record* r = Find(static_cast<WindowHandle>(window));
-  if (r == nullptr || !r->holds_screen) return;
-  r->obscured = state != XCB_VISIBILITY_UNOBSCURED;
-  if (!r->obscured) return;
-  if (raise_pause_.isActive()) {
-    r->raise_owed = true;
-    return;
-  }
-  r->widget->raise();
-  raise_pause_.start(kRaisePauseMs);
-}
-
-void QtWindowSystem::RaisesResumed() {
-  bool raised = false;
-  for (auto& [handle, record] : live_) {
-    if (!record.raise_owed || Find(handle) == nullptr) continue;
-    record.raise_owed = false;
-    if (record.holds_screen && record.obscured) {
-      record.widget->raise();
-      raised = true;
+void QtWindowSystem::WatchCovers(WindowHandle saver) {
+  Record* r = Find(saver);
+  if (r == nullptr) return;
+  for (QWidget* cover : covers_.CoversOf(saver)) {
+    // One beneath the saver (its monitor overlaps the saver's) is covered by it, rightly.
+    if (!cover->geometry().intersects(r->widget->geometry())) {
+      x11_.AddEvents(static_cast<xcb_window_t>(cover->winId()), XCB_EVENT_MASK_VISIBILITY_CHANGE);
     }
   }
-  if (raised) raise_pause_.start(kRaisePauseMs);
+}
+
+bool QtWindowSystem::KeptOnTop(xcb_window_t window) {
+  for (const auto& [handle, record] : live_) {
+    if (!record.holds_screen || Find(handle) == nullptr) continue;
+    if (static_cast<xcb_window_t>(handle) == window) return true;
+    for (QWidget* cover : covers_.CoversOf(handle)) {
+      if (static_cast<xcb_window_t>(cover->winId()) == window) return true;
+    }
+  }
+  return false;
+}
+
+void QtWindowSystem::OnXVisibility(xcb_window_t window, uint8_t state) {
+  if (!KeptOnTop(window)) return;
+  if (state == XCB_VISIBILITY_UNOBSCURED) {
+    obscured_.erase(window);
+    return;
+  }
+  obscured_.insert(window);
+  if (raise_pause_.isActive()) {
+    raise_owed_ = true;
+    return;
+  }
+  RaiseObscured();
+}
+
+void QtWindowSystem::RaiseObscured() {
+  raise_owed_ = false;
+  std::erase_if(obscured_, [this](xcb_window_t window) { return !KeptOnTop(window); });
+  for (xcb_window_t window : obscured_) x11_.Raise(window);
+  if (!obscured_.empty()) raise_pause_.start(kRaisePauseMs);
 }
 
 }  // namespace quorvels::qt

@@ -71,7 +71,9 @@ QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
   WatchScreens();
   grab_retry_.callOnTimeout([this] { TakeGrabs(); });
   raise_pause_.setSingleShot(true);
-  raise_pause_.callOnTimeout([this] { RaisesResumed(); });
+  raise_pause_.callOnTimeout([this] {
+    if (raise_owed_) RaiseObscured();
+  });
 }
 
 QtWindowSystem::~QtWindowSystem() {

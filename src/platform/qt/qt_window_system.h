@@ -79,8 +79,6 @@ class QtWindowSystem : public WindowSystem,
     bool holds_screen = false;
     bool keyboard_grabbed = false;
     bool pointer_grabbed = false;
-    bool obscured = false;
-    bool raise_owed = false;  // obscured while raises paused
   };
 
   void OnToolkitActivated(PeerWidget& widget) override;
@@ -91,10 +89,15 @@ class QtWindowSystem : public WindowSystem,
   void HoldScreen(Record& record, xcb_window_t window);
   // Tries every grab still missing; while one is, tries again at the next retry.
   void TakeGrabs();
-  // A window of another client covers part of the saver: it comes back on top, at most once
-  // per pause, so that two windows that both want the top do not raise each other endlessly.
+  // The covers beside the saver also stay on top (those beneath it excepted).
+  void WatchCovers(WindowHandle saver);
+  // The saver or one of its covers, while the saver holds the screen.
+  bool KeptOnTop(xcb_window_t window);
+  // A window of another client covers part of the saver or a cover: it comes back on top, at
+  // most once per pause, so that two windows that both want the top do not raise each other
+  // endlessly.
   void OnXVisibility(xcb_window_t window, uint8_t state);
-  void RaisesResumed();
+  void RaiseObscured();
   // Follows the toolkit's screens (RandR, Xinerama): every change is told to the full-screen
   // windows once, at the next pump, and their covers are made again for the new monitors.
   void WatchScreens();
@@ -126,6 +129,8 @@ class QtWindowSystem : public WindowSystem,
   DialogFrames frames_{x11_};
   QTimer grab_retry_;
   QTimer raise_pause_;
+  std::set<xcb_window_t> obscured_;  // kept on top, and partly or wholly covered
+  bool raise_owed_ = false;          // one became covered while raises paused
 };
 
 }  // namespace quorvels::qt

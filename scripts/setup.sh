@@ -36,6 +36,9 @@ PACKAGES=(
   # the windows' geometry and state in sway's tree (swaymsg -t get_tree), for the dialog's
   # test at every output scale
   jq
+  # end-to-end tests on GNOME: the headless shell, its buses (dbus-daemon) and gdbus for the
+  # shell's overview
+  gnome-shell dbus-daemon libglib2.0-bin
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -35,20 +35,18 @@ check_saver() {
   changes_within 10 root "$E2E_WORK/$name-a.png" 100 || fail "$name: the picture did not change"
   note "$name: the saver draws ($CHANGED pixels changed)"
 
-  # A window of a colour the saver never shows whole, mapped above it, then destroyed.
+  # A window of a colour the saver never shows whole, mapped above it: the saver comes back
+  # on top and repaints what the window covered.
   title_window "$name-cover" cover 200x150+40+30 --color 00ff01
-  sleep 0.5
-  shot "$E2E_WORK/$name-covered.png"
-  (($(colour_count "$E2E_WORK/$name-covered.png" 00ff01) > 20000)) ||
-    fail "$name: the covering window did not show"
+  cover_gone() {
+    shot "$E2E_WORK/$name-uncovered.png"
+    (($(colour_count "$E2E_WORK/$name-uncovered.png" 00ff01) == 0))
+  }
+  wait_until 20 cover_gone ||
+    fail "$name: $(colour_count "$E2E_WORK/$name-uncovered.png" 00ff01) pixels of the window above stay"
   kill "$WINDOW_PID"
   wait "$WINDOW_PID" 2>/dev/null || true
-  sleep 0.5
-  shot "$E2E_WORK/$name-uncovered.png"
-  local left
-  left=$(colour_count "$E2E_WORK/$name-uncovered.png" 00ff01)
-  ((left == 0)) || fail "$name: $left pixels of the closed window are left on the screen"
-  note "$name: what the closed window uncovered is repainted"
+  note "$name: over a window mapped above it again, what that window covered repainted"
 
   xdotool key x
   wait_exit "$saver" 5 || fail "$name: saver still running after a key"

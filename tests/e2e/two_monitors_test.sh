@@ -52,6 +52,19 @@ picture=$(count_other "$E2E_WORK/both.png" "$first" 000000)
 ((picture > 1024 * 768 / 2)) || fail "no picture on the first monitor ($picture lit pixels)"
 note "the first monitor has the picture, the second is all black"
 
+# A popup mapped later over the second monitor goes under its cover.
+title_window popup "Popup" 200x100+1300+250 --color FF00FF --override-redirect
+popup=$WINDOW_PID
+second_black() {
+  shot "$E2E_WORK/popup.png"
+  (($(count_other "$E2E_WORK/popup.png" "$second" 000000) == 0))
+}
+wait_until 20 second_black ||
+  fail "the popup shows over the cover: $(count_other "$E2E_WORK/popup.png" "$second" 000000) pixels"
+kill "$popup"
+wait "$popup" 2>/dev/null || true
+note "a popup mapped over the second monitor goes under its cover"
+
 [[ $("$CURSOR_PROBE") == blank ]] || fail "the cursor shows on the first monitor"
 xdotool mousemove 1400 300
 sleep 0.3

@@ -23,6 +23,8 @@ cases=(
   "bad  platform/ui/control.cpp       #  include <xcb/xcb.h>"
   "bad  render/present.cpp            #include <windows.h>"
   "bad  extras/thing.cpp              #include <string>"
+  "bad  render/window.cpp             #include <saver/window_number.h>"
+  "bad  platform/ui/store_use.cpp     #include <platform/posix/file_store.h>"
   "good platform/qt/widget.cpp        #include <QWidget>"
   "good platform/qt/store.cpp         #include \"platform/posix/file_store.h\""
   "good platform/win32/store.cpp      #include \"platform/store/settings_store.h\""
@@ -34,6 +36,8 @@ cases=(
   "good saver/modes.cpp               #include \"saver/svr.h\""
   "good saver/other.cpp               #include \"svr.h\""
   "good render/commented.cpp          // #include \"startup/program.h\""
+  "good render/angle.cpp              #include <settings/settings.h>"
+  "good render/system.cpp             #include <sys/mman.h>"
 )
 
 for entry in "${cases[@]}"; do

@@ -62,6 +62,21 @@ while IFS= read -r file; do
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
+# Reports the include of `target`, a path in src, by `file` at `line` in layer `from` unless it
+# points to the same layer or one below.
+check_layers() {
+  local target=$1 to
+  layer_of "${target%/*}"
+  to=$layer
+  if [[ -z $to ]]; then
+    report "$file:$line" "includes $target, which is in no layer"
+    return
+  fi
+  [[ $to == "$from" || ${may[$from]} == "*" ]] && return
+  [[ " ${may[$from]} " == *" $to "* ]] && return
+  report "$file:$line" "$from includes $target ($to is not below it)"
+}
+
 while IFS= read -r hit; do
   file=${hit%%:*}
   rest=${hit#*:}
@@ -75,17 +90,18 @@ while IFS= read -r hit; do
     target=${BASH_REMATCH[1]}
     # A path without a folder is the includer's own folder's.
     [[ $target == */* ]] || continue
-    layer_of "${target%/*}"
-    to=$layer
-    if [[ -z $to ]]; then
-      report "$file:$line" "includes $target, which is in no layer"
-      continue
-    fi
-    [[ $to == "$from" || ${may[$from]} == "*" ]] && continue
-    [[ " ${may[$from]} " == *" $to "* ]] && continue
-    report "$file:$line" "$from includes $target ($to is not below it)"
+    check_layers "$target"
   elif [[ $text =~ $include\<([^\>]+)\> ]]; then
     target=${BASH_REMATCH[1]}
+    # The compiler finds the project's own headers in angle brackets too, through the same
+    # include path: they obey the same order.
+    if [[ $target == */* ]]; then
+      layer_of "${target%/*}"
+      if [[ -n $layer ]]; then
+        check_layers "$target"
+        continue
+      fi
+    fi
     if [[ ! -v backend[$from] && $target =~ $toolkit ]]; then
       report "$file:$line" "$from includes <$target>, a toolkit's header (backends only)"
     fi

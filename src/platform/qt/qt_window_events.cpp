@@ -38,13 +38,12 @@ void QtWindowSystem::OnXDestroyed(xcb_window_t window) {
 void QtWindowSystem::OnXMapped(xcb_window_t window) {
   Record* r = Find(static_cast<WindowHandle>(window));
   if (r == nullptr || r->style != WindowStyle::kBorderless) return;
-  // The saver takes every key and pointer event; a grab needs a viewable window, so it waits
-  // for the map.
-  r->widget->grabKeyboard();
-  r->widget->grabMouse();
+  // A grab needs a viewable window, so it waits for the map.
+  HoldScreen(*r, window);
   if (r->sink != nullptr) {
     covers_.Cover(static_cast<WindowHandle>(window), *r->widget, Monitors(x11_.connection()),
                   *r->sink);
+    WatchCovers(static_cast<WindowHandle>(window));
   }
 }
 
@@ -69,6 +68,14 @@ bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_MAP_NOTIFY:
       OnXMapped(static_cast<const xcb_map_notify_event_t*>(message)->window);
       return false;
+    case XCB_UNMAP_NOTIFY:
+      OnXUnmapped(static_cast<const xcb_unmap_notify_event_t*>(message)->window);
+      return false;
+    case XCB_VISIBILITY_NOTIFY: {
+      const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
+      OnXVisibility(visibility->window, visibility->state);
+      return false;
+    }
     case XCB_PROPERTY_NOTIFY: {
       const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
       if (PeerWidget* w = Widget(change->window)) {

@@ -51,6 +51,7 @@ void QtWindowSystem::TellDisplayChange() {
     if (r == nullptr || !r->widget->isVisible()) continue;
     covers_.Uncover(handle);
     covers_.Cover(handle, *r->widget, Monitors(x11_.connection()), *r->sink);
+    WatchCovers(handle);
   }
 }
 

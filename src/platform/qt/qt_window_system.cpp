@@ -76,6 +76,11 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 QtWindowSystem::QtWindowSystem(X11Windows& x11, EventLoop& events)
     : x11_(x11), events_(events), surface_(x11.connection()) {
   WatchScreens();
+  grab_retry_.callOnTimeout([this] { TakeGrabs(); });
+  raise_pause_.setSingleShot(true);
+  raise_pause_.callOnTimeout([this] {
+    if (raise_owed_) RaiseObscured();
+  });
 }
 
 QtWindowSystem::~QtWindowSystem() {

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <map>
 #include <memory>
@@ -73,12 +74,30 @@ class QtWindowSystem : public WindowSystem,
     // Sequence number of the last put of the whole image while the server may not have read
     // it yet: exposures from before it are shown by it.
     std::optional<uint64_t> full_put;
+    // The full-screen saver from its map to its unmap: it holds the keyboard and the pointer,
+    // and stays above every other window (qt_window_hold.cpp).
+    bool holds_screen = false;
+    bool keyboard_grabbed = false;
+    bool pointer_grabbed = false;
   };
 
   void OnToolkitActivated(PeerWidget& widget) override;
   void ActivateAnother();
   void OnXDestroyed(xcb_window_t window);
   void OnXMapped(xcb_window_t window);
+  void OnXUnmapped(xcb_window_t window);
+  void HoldScreen(Record& record, xcb_window_t window);
+  // Tries every grab still missing; while one is, tries again at the next retry.
+  void TakeGrabs();
+  // The covers beside the saver also stay on top (those beneath it excepted).
+  void WatchCovers(WindowHandle saver);
+  // The saver or one of its covers, while the saver holds the screen.
+  bool KeptOnTop(xcb_window_t window);
+  // A window of another client covers part of the saver or a cover: it comes back on top, at
+  // most once per pause, so that two windows that both want the top do not raise each other
+  // endlessly.
+  void OnXVisibility(xcb_window_t window, uint8_t state);
+  void RaiseObscured();
   // Follows the toolkit's screens (RandR, Xinerama): every change is told to the full-screen
   // windows once, at the next pump, and their covers are made again for the new monitors.
   void WatchScreens();
@@ -108,6 +127,10 @@ class QtWindowSystem : public WindowSystem,
   ScreenCovers covers_;
   // The window manager's frames around the dialogs.
   DialogFrames frames_{x11_};
+  QTimer grab_retry_;
+  QTimer raise_pause_;
+  std::set<xcb_window_t> obscured_;  // kept on top, and partly or wholly covered
+  bool raise_owed_ = false;          // one became covered while raises paused
 };
 
 }  // namespace quorvels::qt

@@ -196,13 +196,30 @@ bool X11Windows::Reparent(xcb_window_t window, xcb_window_t parent, int16_t x, i
 }
 
 bool X11Windows::WatchStructure(xcb_window_t window) {
+  return AddEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+bool X11Windows::AddEvents(xcb_window_t window, uint32_t events) {
   xcb_generic_error_t* raw_error = nullptr;
   XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window), &raw_error));
   XcbReply<xcb_generic_error_t> error(raw_error);
   if (!attributes) return false;
-  const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  const uint32_t mask = attributes->your_event_mask | events;
   return Check(xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));
+}
+
+bool X11Windows::GrabPointer(xcb_window_t window) {
+  // The events the toolkit asks for in its own grab without XInput 2.
+  constexpr uint16_t kPointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                      XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                                      XCB_EVENT_MASK_LEAVE_WINDOW;
+  XcbReply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(
+      connection_,
+      xcb_grab_pointer(connection_, 0, window, kPointerEvents, XCB_GRAB_MODE_ASYNC,
+                       XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr));
+  return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 }  // namespace quorvels::qt

@@ -53,6 +53,11 @@ class X11Windows {
   bool Reparent(xcb_window_t window, xcb_window_t parent, int16_t x, int16_t y);
   // Adds structure events (destruction among them) to what this client hears of the window.
   bool WatchStructure(xcb_window_t window);
+  // Grabs the pointer for the window; false when another client holds it, or the window is
+  // not viewable.
+  bool GrabPointer(xcb_window_t window);
+  // Adds `events` (an X event mask) to what this client hears of the window.
+  bool AddEvents(xcb_window_t window, uint32_t events);
 
   xcb_atom_t Atom(std::string_view name);
 

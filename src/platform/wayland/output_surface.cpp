@@ -18,8 +18,8 @@ constexpr std::size_t kMaxDamageRects = 64;
 }  // namespace
 
 OutputSurface::OutputSurface(Connection& connection, Output& output, Owner& owner,
-                             std::string_view title)
-    : connection_(connection), output_(output), owner_(owner), scale_(output.scale) {
+                             std::string_view title, uint64_t id)
+    : connection_(connection), output_(output), owner_(owner), id_(id), scale_(output.scale) {
   surface_ = wl_compositor_create_surface(connection_.compositor());
   wl_surface_set_user_data(surface_, this);
   wl_surface_set_buffer_scale(surface_, scale_);

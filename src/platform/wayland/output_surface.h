@@ -5,6 +5,7 @@
 // output. Its buffer has the output's integer scale, so one buffer pixel is one device pixel.
 // Presents are joined to the compositor's frame callbacks: what changes while a frame is on
 // its way is damaged together when the compositor asks for the next.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,14 +33,19 @@ class OutputSurface {
     virtual void OnCloseRequested(OutputSurface& surface) = 0;
   };
 
-  OutputSurface(Connection& connection, Output& output, Owner& owner, std::string_view title);
+  // `id` names this surface for its owner, unlike its address, which a later one may reuse.
+  OutputSurface(Connection& connection, Output& output, Owner& owner, std::string_view title,
+                uint64_t id);
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;
 
+  uint64_t id() const { return id_; }
   wl_surface* surface() const { return surface_; }
   Output& output() const { return output_; }
   int32_t scale() const { return scale_; }
+  // An xdg toplevel, which the window manager may deactivate, not a layer surface.
+  bool toplevel() const { return toplevel_ != nullptr; }
 
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
   // it counts as changed when the buffer is new to the surface).
@@ -60,6 +66,7 @@ class OutputSurface {
   Connection& connection_;
   Output& output_;
   Owner& owner_;
+  uint64_t id_;
   int32_t scale_ = 1;
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;

@@ -163,7 +163,9 @@ void SeatInput::OnKeymap(void* data, wl_keyboard* /*keyboard*/, uint32_t format,
 
 void SeatInput::OnKeyboardEnter(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/,
                                 wl_surface* surface, wl_array* /*keys*/) {
-  static_cast<SeatInput*>(data)->keyboard_surface_ = surface;
+  auto& self = *static_cast<SeatInput*>(data);
+  self.keyboard_surface_ = surface;
+  if (surface != nullptr) self.receiver_.OnKeyboardEnter(surface);
 }
 
 void SeatInput::OnKeyboardLeave(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/,
@@ -171,6 +173,7 @@ void SeatInput::OnKeyboardLeave(void* data, wl_keyboard* /*keyboard*/, uint32_t 
   auto& self = *static_cast<SeatInput*>(data);
   if (self.keyboard_surface_ == surface) self.keyboard_surface_ = nullptr;
   self.StopRepeat();
+  if (surface != nullptr) self.receiver_.OnKeyboardLeave(surface);
 }
 
 void SeatInput::OnKey(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/,

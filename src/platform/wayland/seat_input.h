@@ -25,6 +25,9 @@ class InputReceiver {
   virtual void OnPointerButton(wl_surface* surface, int16_t button, double x, double y) = 0;
   // ascii: the key's character when it is one of 1 to 127, else 0.
   virtual void OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift, int16_t ascii) = 0;
+  // The keyboard's focus came to the surface, or left it.
+  virtual void OnKeyboardEnter(wl_surface* surface) = 0;
+  virtual void OnKeyboardLeave(wl_surface* surface) = 0;
 };
 
 class SeatInput {

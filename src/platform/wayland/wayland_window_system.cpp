@@ -1,8 +1,9 @@
 #include "platform/wayland/wayland_window_system.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "base/same_name.h"
 
 namespace quorvels::wayland {
 namespace {
@@ -31,13 +32,6 @@ class WaylandWindowPeer : public WindowPeer {
   WaylandWindowSystem& system_;
   WindowHandle handle_;
 };
-
-bool SameTitle(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 }  // namespace
 
@@ -75,7 +69,7 @@ void WaylandWindowSystem::Destroy(WindowHandle window) {
 
 WindowHandle WaylandWindowSystem::FindByTitle(std::string_view title) const {
   for (const auto& [handle, window] : windows_) {
-    if (window.style != WindowStyle::kChild && SameTitle(window.caption, title)) return handle;
+    if (window.style != WindowStyle::kChild && SameName(window.caption, title)) return handle;
   }
   return 0;
 }
@@ -139,8 +133,9 @@ void WaylandWindowSystem::Cover(WindowHandle /*handle*/, Window& window) {
 }
 
 void WaylandWindowSystem::AddSurface(Window& window, Output& output) {
-  auto surface = std::make_unique<OutputSurface>(
-      connection_, output, static_cast<OutputSurface::Owner&>(*this), window.caption);
+  auto surface = std::make_unique<OutputSurface>(connection_, output,
+                                                 static_cast<OutputSurface::Owner&>(*this),
+                                                 window.caption, next_surface_id_++);
   if (output.global_name == window.picture_output) {
     ShowPictureOn(window, *surface, {});
   } else {
@@ -269,11 +264,12 @@ void WaylandWindowSystem::OnOutputRemoved(Output& output) {
 }
 
 void WaylandWindowSystem::OnSurfaceClosed(OutputSurface& closed) {
-  OutputSurface* gone = &closed;
+  // By its id: before the task runs, the surface may be replaced by one at the same address.
+  const uint64_t gone = closed.id();
   events_.Post([this, gone] {
     for (auto& [handle, window] : windows_) {
       std::erase_if(window.surfaces, [gone](const std::unique_ptr<OutputSurface>& surface) {
-        return surface.get() == gone;
+        return surface->id() == gone;
       });
     }
   });
@@ -328,6 +324,26 @@ void WaylandWindowSystem::OnKeyDown(wl_surface* surface, int16_t key_code, int16
     PostInput(surface,
               [ascii](InputSink& sink, int32_t /*scale*/) { sink.DispatchKeyPress(ascii); });
   }
+}
+
+void WaylandWindowSystem::OnKeyboardEnter(wl_surface* surface) { keyboard_surface_ = surface; }
+
+void WaylandWindowSystem::OnKeyboardLeave(wl_surface* surface) {
+  if (keyboard_surface_ == surface) keyboard_surface_ = nullptr;
+  const OutputSurface* left = FindSurface(surface);
+  const WindowHandle handle = Owning(surface);
+  // A layer surface keeps the keyboard (only a lock screen takes it); a toplevel loses it when
+  // the shell or another window takes it (GNOME's overview on Super, for one). The saver is
+  // then deactivated and ends, as on Windows.
+  if (left == nullptr || handle == 0 || !left->toplevel()) return;
+  events_.Post([this, handle] {
+    // Moving on to another of the saver's own surfaces is no loss.
+    if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == handle) return;
+    auto it = windows_.find(handle);
+    if (it != windows_.end() && it->second.covering && it->second.sink != nullptr) {
+      it->second.sink->DispatchClose();
+    }
+  });
 }
 
 }  // namespace quorvels::wayland

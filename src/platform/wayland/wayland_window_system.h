@@ -4,6 +4,7 @@
 // the first output and black on the others, each covering its output above everything. Input
 // on any of them is the saver's. A window that is never shown is kept as a record, so that
 // the models' calls on it behave as on the other systems.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -86,6 +87,8 @@ class WaylandWindowSystem : public WindowSystem,
   void OnPointerMotion(wl_surface* surface, double x, double y) override;
   void OnPointerButton(wl_surface* surface, int16_t button, double x, double y) override;
   void OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift, int16_t ascii) override;
+  void OnKeyboardEnter(wl_surface* surface) override;
+  void OnKeyboardLeave(wl_surface* surface) override;
 
   Connection& connection_;
   std::filesystem::path lock_folder_;
@@ -93,7 +96,9 @@ class WaylandWindowSystem : public WindowSystem,
   SeatInput input_;
   std::map<WindowHandle, Window> windows_;
   WindowHandle next_handle_ = 1;
+  uint64_t next_surface_id_ = 1;
   bool cursor_hidden_ = false;
+  wl_surface* keyboard_surface_ = nullptr;  // the surface with the keyboard's focus, if any
   std::vector<std::shared_ptr<ShmBuffer>> black_buffers_;
 };
 

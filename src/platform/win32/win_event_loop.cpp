@@ -17,10 +17,10 @@ int64_t CountsPerMs() {
   return frequency.QuadPart / 1000;
 }
 
-void RegisterMessageClass() {
+void RegisterMessageClass(WNDPROC procedure) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpfnWndProc = procedure;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);  // fails harmlessly when already registered
@@ -29,17 +29,20 @@ void RegisterMessageClass() {
 }  // namespace
 
 WinEventLoop::WinEventLoop(Clock& clock) : clock_(clock), look_(CountsPerMs()) {
-  RegisterMessageClass();
+  RegisterMessageClass(&WindowProc);
+  // The loop is the window's from WM_NCCREATE on (see WindowProc).
   window_.Reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleW(nullptr), nullptr));
+                                GetModuleHandleW(nullptr), this));
   if (!window_) throw std::runtime_error("cannot create the message window");
-  SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
 }
 
 WinEventLoop::~WinEventLoop() { SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0); }
 
 LRESULT CALLBACK WinEventLoop::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
   auto* loop = reinterpret_cast<WinEventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kRunTask && loop != nullptr) {
     loop->RunNextTask();

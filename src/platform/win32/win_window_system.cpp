@@ -80,10 +80,10 @@ int16_t ButtonMask(WPARAM wparam) {
 float LowX(LPARAM lparam) { return static_cast<float>(static_cast<int16_t>(LOWORD(lparam))); }
 float HighY(LPARAM lparam) { return static_cast<float>(static_cast<int16_t>(HIWORD(lparam))); }
 
-void RegisterWindowClass() {
+void RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = DefWindowProcW;  // replaced per window once its record exists
+  wc.lpfnWndProc = procedure;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ID_APP));
@@ -95,7 +95,7 @@ void RegisterWindowClass() {
 
 WinWindowSystem::WinWindowSystem(EventLoop& events, HFONT dialog_font)
     : events_(events), dialog_font_(dialog_font) {
-  RegisterWindowClass();
+  RegisterWindowClass(&WindowProc);
 }
 
 WinWindowSystem::~WinWindowSystem() {
@@ -111,15 +111,13 @@ std::unique_ptr<WindowPeer> WinWindowSystem::CreatePeer(const WindowSpec& reques
     // A control without a window stays hidden rather than show up alone on the screen.
     parent = HWND_MESSAGE;
   }
+  // The record is made at WM_NCCREATE, so the messages of the creation itself are ours.
+  Creation creation{*this, request};
   const HWND window = CreateWindowExW(styles.ex_style, kClassName, L"", styles.style, 0, 0, 0, 0,
-                                      parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) throw std::runtime_error("cannot create a window");
-  Record& record = live_[window];
-  record.style = request.style;
-  record.sink = request.sink;
-  record.image = request.image;
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+                                      parent, nullptr, GetModuleHandleW(nullptr), &creation);
+  if (window == nullptr || Find(window) == nullptr) {
+    throw std::runtime_error("cannot create a window");
+  }
   return std::make_unique<WinWindowPeer>(*this, window);
 }
 
@@ -218,10 +216,24 @@ ControlHost* WinWindowSystem::Controls(HWND window) {
 
 LRESULT CALLBACK WinWindowSystem::WindowProc(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    if (auto* creation = static_cast<const Creation*>(create->lpCreateParams)) {
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&creation->system));
+      creation->system.Adopt(window, creation->request);
+    }
+  }
   auto* system = reinterpret_cast<WinWindowSystem*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (system == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   const DispatchScope scope;
   return system->Handle(window, message, wparam, lparam);
+}
+
+void WinWindowSystem::Adopt(HWND window, const WindowSpec& request) {
+  Record& record = live_[window];
+  record.style = request.style;
+  record.sink = request.sink;
+  record.image = request.image;
 }
 
 void WinWindowSystem::Deliver(HWND window, const std::function<void(InputSink&)>& call) {

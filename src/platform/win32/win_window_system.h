@@ -43,7 +43,15 @@ class WinWindowSystem : public WindowSystem {
     ::POINT last_mouse{};  // screen position of the last move reported
   };
 
+  // What CreatePeer hands to the window procedure for WM_NCCREATE.
+  struct Creation {
+    WinWindowSystem& system;
+    const WindowSpec& request;
+  };
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // Keeps a window being created as ours, from its first message on.
+  void Adopt(HWND window, const WindowSpec& request);
   LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   Record* Find(HWND window);
   // Runs a model handler for the window's input, guarded, if the window still has a sink.

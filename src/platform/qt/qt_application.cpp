@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <sys/stat.h>
-#include <wayland-client.h>
 
 #include <QGuiApplication>
 #include <atomic>
@@ -28,14 +27,11 @@ void SayTheCompositorWentAway() {
   std::fflush(stderr);
 }
 
-// At an exit from inside the toolkit: the compositor gone is what made it.
+// At an exit from inside the toolkit while it runs on Wayland: only its broken connection makes
+// it exit (our own ends return from main or end by the signal). No probe of the compositor: one
+// that is shutting down still accepts a new connection for a moment.
 void SayIfTheCompositorWentAway() {
   if (!g_watching_compositor.exchange(false)) return;
-  wl_display* probe = wl_display_connect(nullptr);
-  if (probe != nullptr) {
-    wl_display_disconnect(probe);
-    return;
-  }
   SayTheCompositorWentAway();
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/qt/accessible_widgets.h"
@@ -17,10 +18,15 @@ namespace {
 // stderr carries the program's own lines: the toolkit's chatter (a missing XDG_RUNTIME_DIR, a
 // font it could not find) stays out; what it reports as an error comes through, one line.
 std::atomic<bool> g_watching_compositor{false};
-std::atomic<bool> g_compositor_loss_said{false};
+std::mutex g_compositor_loss_mutex;
+bool g_compositor_loss_said = false;
 
+// The toolkit's event thread and the main thread may both find the connection broken, and each
+// ends the process as soon as this returns: the second waits until the first has said it.
 void SayTheCompositorWentAway() {
-  if (g_compositor_loss_said.exchange(true)) return;
+  const std::lock_guard lock(g_compositor_loss_mutex);
+  if (g_compositor_loss_said) return;
+  g_compositor_loss_said = true;
   const char* display = std::getenv("WAYLAND_DISPLAY");
   std::fprintf(stderr, "quorvels: lost the connection to the Wayland compositor %s\n",
                display != nullptr ? display : "");
@@ -38,9 +44,9 @@ void SayIfTheCompositorWentAway() {
 void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/,
                            const QString& message) {
   // The Wayland platform's last word before it ends the process itself (status 1, past every
-  // handler of ours) when it finds the compositor gone.
-  if (type == QtWarningMsg && g_watching_compositor.load() &&
-      message.startsWith(QStringLiteral("The Wayland connection "))) {
+  // handler of ours) when it finds the compositor gone. Its event thread may say it after the
+  // main thread's run has ended, so it counts whenever it comes.
+  if (type == QtWarningMsg && message.startsWith(QStringLiteral("The Wayland connection "))) {
     SayTheCompositorWentAway();
     return;
   }

@@ -15,6 +15,8 @@ PACKAGES=(
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
+  # reading text and marks off the screenshots, and parsing the package's copyright file
+  python3
   # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
   # hack entries (also deco, which bench/screen_cost.sh measures beside the saver), and
   # xmllint to check ours

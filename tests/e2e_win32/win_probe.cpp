@@ -16,6 +16,8 @@
 //   win_probe screen                         the primary screen's size: WxH
 //   win_probe display W H                    changes the display mode to W x H (as the
 //                                            display settings do); prints the result code
+//   win_probe controls HWND                  each child control: class, rectangle on the
+//                                            screen, border flag and text, tab-separated
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
@@ -147,6 +149,33 @@ int SetText(const wchar_t* text) {
   return 0;
 }
 
+void PrintUtf8(const wchar_t* text) {
+  char utf8[1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
+  std::printf("%s", utf8);
+}
+
+BOOL CALLBACK PrintControl(HWND child, LPARAM /*param*/) {
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  wchar_t text[512] = {};
+  GetWindowTextW(child, text, 512);
+  RECT r{};
+  GetWindowRect(child, &r);
+  const bool border = (GetWindowLongW(child, GWL_STYLE) & WS_BORDER) != 0;
+  PrintUtf8(name);
+  std::printf("\t%ld %ld %ld %ld\t%d\t", r.left, r.top, r.right, r.bottom, border ? 1 : 0);
+  PrintUtf8(text);
+  std::printf("\n");
+  return TRUE;
+}
+
+int Controls(HWND window) {
+  if (!IsWindow(window)) return 1;
+  EnumChildWindows(window, PrintControl, 0);
+  return 0;
+}
+
 struct ListSearch {
   std::vector<HWND> lists;
 };
@@ -233,6 +262,7 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(FindWindowW(nullptr, argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
+  if (command == L"controls" && argc == 3) return Controls(HwndArg(argv[2]));
   if (command == L"focus") return Focus();
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
@@ -268,9 +298,9 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("active=%d running=%d\n", active ? 1 : 0, running ? 1 : 0);
     return 0;
   }
-  std::fprintf(
-      stderr,
-      "usage: win_probe window|enabled|children|lists|find|close|clipboard|set-text|formats|spi|"
-      "screen|display\n");
+  std::fprintf(stderr,
+               "usage: win_probe "
+               "window|enabled|children|controls|lists|find|close|clipboard|set-text|formats|spi|"
+               "screen|display\n");
   return 2;
 }

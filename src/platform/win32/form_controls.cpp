@@ -21,6 +21,16 @@ FormControls::FormControls(HWND form, InputSink* sink, HFONT font)
 
 FormControls::~FormControls() { Detach(); }
 
+int FormControls::CaptionWidth(const std::wstring& caption) const {
+  const WindowDc screen(nullptr);
+  if (screen.get() == nullptr) return 0;
+  const Selected selected(screen.get(), font_);
+  RECT extent{};
+  DrawTextW(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+  return static_cast<int>(extent.right - extent.left);
+}
+
 void FormControls::Detach() {
   detached_ = true;
   for (const auto& mirror : mirrors_) mirror->Detach();

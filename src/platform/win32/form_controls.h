@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/control_host.h"
@@ -45,6 +46,9 @@ class FormControls : public ControlHost {
   HWND Form() const { return detached_ ? nullptr : form_; }
   HFONT Font() const { return font_; }
   int LineHeight() const { return line_height_; }
+  // The width in pixels of one line of a caption in the controls' font, its "&" marks read as
+  // the controls read them.
+  int CaptionWidth(const std::wstring& caption) const;
   UINT NextId() { return next_id_++; }
   // A control window took the focus: the model's keyboard follows.
   void Focused(const ControlMirror& mirror);

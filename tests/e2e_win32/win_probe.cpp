@@ -17,7 +17,12 @@
 //   win_probe display W H                    changes the display mode to W x H (as the
 //                                            display settings do); prints the result code
 //   win_probe controls HWND                  each child control: class, rectangle on the
-//                                            screen, border flag and text, tab-separated
+//                                            screen, border flag and text (its line breaks
+//                                            and tabs as blanks), tab-separated
+//   win_probe windows TITLE                  each shown top-level window whose title begins
+//                                            with TITLE (a wizard adds to it page by page):
+//                                            "window HWND", then its controls as above
+//   win_probe focus-text                     the text of the control with the keyboard focus
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
@@ -26,6 +31,7 @@
 //                                            and ends with its exit status
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,22 +156,34 @@ int SetText(const wchar_t* text) {
 }
 
 void PrintUtf8(const wchar_t* text) {
-  char utf8[1024] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
-  std::printf("%s", utf8);
+  std::vector<char> utf8(wcslen(text) * 4 + 1);
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                      nullptr);
+  std::printf("%s", utf8.data());
 }
 
 BOOL CALLBACK PrintControl(HWND child, LPARAM /*param*/) {
   wchar_t name[64] = {};
   GetClassNameW(child, name, 64);
-  wchar_t text[512] = {};
-  GetWindowTextW(child, text, 512);
+  // Whole, on one line: a licence's text runs to a few thousand characters. Asked of the
+  // control itself (GetWindowText of another process's window gives only its caption, none
+  // for an edit control's text).
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 2000, &copied);
+  text.resize(std::min<std::size_t>(copied, length));
+  for (wchar_t& c : text) {
+    if (c == L'\r' || c == L'\n' || c == L'\t') c = L' ';
+  }
   RECT r{};
   GetWindowRect(child, &r);
   const bool border = (GetWindowLongW(child, GWL_STYLE) & WS_BORDER) != 0;
   PrintUtf8(name);
   std::printf("\t%ld %ld %ld %ld\t%d\t", r.left, r.top, r.right, r.bottom, border ? 1 : 0);
-  PrintUtf8(text);
+  PrintUtf8(text.c_str());
   std::printf("\n");
   return TRUE;
 }
@@ -173,6 +191,31 @@ BOOL CALLBACK PrintControl(HWND child, LPARAM /*param*/) {
 int Controls(HWND window) {
   if (!IsWindow(window)) return 1;
   EnumChildWindows(window, PrintControl, 0);
+  return 0;
+}
+
+struct TitleSearch {
+  const wchar_t* title;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTitled(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TitleSearch*>(param);
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  if (IsWindowVisible(window) && std::wcsncmp(text, search->title, wcslen(search->title)) == 0) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+int Windows(const wchar_t* title) {
+  TitleSearch search{title, {}};
+  EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+  for (const HWND window : search.found) {
+    std::printf("window %ld\n", static_cast<long>(reinterpret_cast<intptr_t>(window)));
+    EnumChildWindows(window, PrintControl, 0);
+  }
   return 0;
 }
 
@@ -231,6 +274,19 @@ int RunCommandLine(const wchar_t* command_line) {
   return static_cast<int>(status);
 }
 
+// The text of the control the keys typed next go to, whichever process owns it.
+int FocusText() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  wchar_t text[512] = {};
+  if (GetGUIThreadInfo(0, &info) && info.hwndFocus != nullptr) {
+    GetWindowTextW(info.hwndFocus, text, 512);
+  }
+  PrintUtf8(text);
+  std::printf("\n");
+  return 0;
+}
+
 // Where the keys typed next go, whichever process owns the window.
 int Focus() {
   GUITHREADINFO info{};
@@ -264,6 +320,8 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
   if (command == L"controls" && argc == 3) return Controls(HwndArg(argv[2]));
   if (command == L"focus") return Focus();
+  if (command == L"focus-text") return FocusText();
+  if (command == L"windows" && argc == 3) return Windows(argv[2]);
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
                 static_cast<long>(reinterpret_cast<intptr_t>(FindWindowW(nullptr, argv[2]))));

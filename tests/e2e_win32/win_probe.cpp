@@ -23,6 +23,14 @@
 //                                            with TITLE (a wizard adds to it page by page):
 //                                            "window HWND", then its controls as above
 //   win_probe focus-text                     the text of the control with the keyboard focus
+//   win_probe accessible TITLE               the accessible tree of the top-level window with
+//                                            the title, as a screen reader reads it through
+//                                            oleacc: one object a line, indented by depth:
+//                                            role, name, value, description, keyboard
+//                                            shortcut (tab-separated)
+//   win_probe accessible-do TITLE NAME ACTION  on the first element under the window's client
+//                                            with that name: "press" does its default
+//                                            action, anything else is set as its value
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
@@ -30,6 +38,8 @@
 //   win_probe run "COMMAND LINE"             starts it as the system starts a screen saver
 //                                            and ends with its exit status
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -274,6 +284,142 @@ int RunCommandLine(const wchar_t* command_line) {
   return static_cast<int>(status);
 }
 
+std::string Utf8(const wchar_t* text, int length) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+// A BSTR property of the object, "" when it has none, on one line.
+template <typename Getter>
+std::string Text(Getter get) {
+  BSTR text = nullptr;
+  std::string out;
+  if (SUCCEEDED(get(&text)) && text != nullptr) {
+    out = Utf8(text, static_cast<int>(SysStringLen(text)));
+    for (char& c : out) {
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+  }
+  SysFreeString(text);
+  return out;
+}
+
+std::string RoleOf(IAccessible& object, const VARIANT& child) {
+  VARIANT role;
+  VariantInit(&role);
+  std::string out = "?";
+  if (SUCCEEDED(object.get_accRole(child, &role)) && role.vt == VT_I4) {
+    wchar_t text[128] = {};
+    GetRoleTextW(static_cast<DWORD>(role.lVal), text, 128);
+    out = Utf8(text, -1);
+    out.pop_back();  // the terminating zero
+  }
+  VariantClear(&role);
+  return out;
+}
+
+void PrintAccessible(IAccessible& object, const VARIANT& child, int depth) {
+  const std::string name_text = Text([&](BSTR* out) { return object.get_accName(child, out); });
+  const std::string value_text = Text([&](BSTR* out) { return object.get_accValue(child, out); });
+  const std::string description_text =
+      Text([&](BSTR* out) { return object.get_accDescription(child, out); });
+  const std::string shortcut_text =
+      Text([&](BSTR* out) { return object.get_accKeyboardShortcut(child, out); });
+  std::printf("%s%s\t%s\t%s\t%s\t%s\n",
+              std::string(static_cast<std::size_t>(depth) * 2, ' ').c_str(),
+              RoleOf(object, child).c_str(), name_text.c_str(), value_text.c_str(),
+              description_text.c_str(), shortcut_text.c_str());
+  if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || depth > 12) return;
+  long count = 0;
+  if (FAILED(object.get_accChildCount(&count)) || count <= 0) return;
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long obtained = 0;
+  if (FAILED(AccessibleChildren(&object, 0, count, children.data(), &obtained))) return;
+  for (long i = 0; i < obtained; ++i) {
+    VARIANT& item = children.at(static_cast<std::size_t>(i));
+    if (item.vt == VT_DISPATCH && item.pdispVal != nullptr) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(
+              item.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        PrintAccessible(*inner, self, depth + 1);
+        inner->Release();
+      }
+    } else if (item.vt == VT_I4) {
+      PrintAccessible(object, item, depth + 1);
+    }
+    VariantClear(&item);
+  }
+}
+
+// The client object of the top-level window with the title, as a screen reader asks for it.
+IAccessible* ClientObject(const wchar_t* title) {
+  const HWND window = FindWindowW(nullptr, title);
+  if (window == nullptr) return nullptr;
+  IAccessible* object = nullptr;
+  const HRESULT result = AccessibleObjectFromWindow(
+      window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object));
+  if (FAILED(result) || object == nullptr) {
+    std::printf("no accessible object: 0x%08lx\n", static_cast<unsigned long>(result));
+    return nullptr;
+  }
+  return object;
+}
+
+VARIANT ChildId(long id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+int Accessible(const wchar_t* title) {
+  CoInitialize(nullptr);
+  IAccessible* object = ClientObject(title);
+  if (object != nullptr) {
+    PrintAccessible(*object, ChildId(CHILDID_SELF), 0);
+    object->Release();
+  }
+  CoUninitialize();
+  return object != nullptr ? 0 : 1;
+}
+
+// Presses or sets the value of a simple element of the client, found by its name.
+int AccessibleDo(const wchar_t* title, const wchar_t* name, const wchar_t* action) {
+  CoInitialize(nullptr);
+  IAccessible* object = ClientObject(title);
+  int status = 1;
+  long count = 0;
+  if (object != nullptr && SUCCEEDED(object->get_accChildCount(&count))) {
+    for (long id = 1; id <= count && status == 1; ++id) {
+      BSTR text = nullptr;
+      const bool named = SUCCEEDED(object->get_accName(ChildId(id), &text)) && text != nullptr &&
+                         std::wcscmp(text, name) == 0;
+      SysFreeString(text);
+      if (!named) continue;
+      HRESULT result = S_OK;
+      if (std::wcscmp(action, L"press") == 0) {
+        result = object->accDoDefaultAction(ChildId(id));
+      } else {
+        BSTR value = SysAllocString(action);
+        result = object->put_accValue(ChildId(id), value);
+        SysFreeString(value);
+      }
+      std::printf("0x%08lx\n", static_cast<unsigned long>(result));
+      status = SUCCEEDED(result) ? 0 : 2;
+    }
+  }
+  if (object != nullptr) object->Release();
+  CoUninitialize();
+  return status;
+}
+
 // The text of the control the keys typed next go to, whichever process owns it.
 int FocusText() {
   GUITHREADINFO info{};
@@ -321,6 +467,8 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"controls" && argc == 3) return Controls(HwndArg(argv[2]));
   if (command == L"focus") return Focus();
   if (command == L"focus-text") return FocusText();
+  if (command == L"accessible" && argc == 3) return Accessible(argv[2]);
+  if (command == L"accessible-do" && argc == 5) return AccessibleDo(argv[2], argv[3], argv[4]);
   if (command == L"windows" && argc == 3) return Windows(argv[2]);
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",

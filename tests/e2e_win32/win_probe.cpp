@@ -341,8 +341,8 @@ void PrintAccessible(IAccessible& object, const VARIANT& child, int depth) {
     VARIANT& item = children.at(static_cast<std::size_t>(i));
     if (item.vt == VT_DISPATCH && item.pdispVal != nullptr) {
       IAccessible* inner = nullptr;
-      if (SUCCEEDED(
-              item.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
+      if (SUCCEEDED(item.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&inner)))) {
         VARIANT self;
         VariantInit(&self);
         self.vt = VT_I4;
@@ -362,8 +362,9 @@ IAccessible* ClientObject(const wchar_t* title) {
   const HWND window = FindWindowW(nullptr, title);
   if (window == nullptr) return nullptr;
   IAccessible* object = nullptr;
-  const HRESULT result = AccessibleObjectFromWindow(
-      window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object));
+  const HRESULT result =
+      AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&object));
   if (FAILED(result) || object == nullptr) {
     std::printf("no accessible object: 0x%08lx\n", static_cast<unsigned long>(result));
     return nullptr;

@@ -79,7 +79,7 @@ LRESULT FormControls::OnGetObject(WPARAM flags, LPARAM object_id) {
   if (accessible_ == nullptr) {
     accessible_ = new FormAccessible(*this, form_);  // NOLINT(cppcoreguidelines-owning-memory)
   }
-  return LresultFromObject(IID_IAccessible, flags, accessible_);
+  return LresultFromObject(__uuidof(IAccessible), flags, accessible_);
 }
 
 const LabelMirror* FormControls::LabelLeadingTo(const Control& control) const {

@@ -14,6 +14,6 @@ quorvels_install_test(desktop_entry)
 quorvels_install_test(package_build FIXTURES_SETUP quorvels_package)
 # It compiles the program once more, with the package's flags: minutes on two cores.
 set_tests_properties(install_package_build PROPERTIES TIMEOUT 900)
-foreach(name package_contents package_lintian package_install)
+foreach(name package_contents package_lintian package_copyright package_install)
   quorvels_install_test(${name} FIXTURES_REQUIRED quorvels_package)
 endforeach()

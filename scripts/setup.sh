@@ -15,6 +15,8 @@ PACKAGES=(
   # end-to-end tests: a virtual X server, input, screenshots, clipboard, window queries, and a
   # window manager for the runs behind its frames
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
+  # reading text and marks off the screenshots, and parsing the package's copyright file
+  python3
   # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
   # hack entries (also deco, which bench/screen_cost.sh measures beside the saver), and
   # xmllint to check ours
@@ -44,13 +46,16 @@ PACKAGES=(
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop
   # entry check, man and lexgrog, XML queries, the icon renderer, fakeroot for dpkg as a user
   dpkg-dev lintian desktop-file-utils man-db libxml2-utils librsvg2-bin fakeroot
+  # Debian's parser of the machine-readable copyright file, to read the package's back
+  python3-debian
   # Windows program: the MinGW-w64 cross compilers, GoogleTest's sources to build for them, and
   # Wine to run the Windows tests (its 32-bit part needs the i386 architecture)
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64
   # the Windows presets build with Ninja, which uses every core without being told
   ninja-build
-  # the Windows release: its zip and its installer (makensis)
-  zip nsis
+  # the Windows release: its zip and its installer (makensis); wrestool to read the icon back
+  # out of the installer
+  zip nsis icoutils
   # the sanitizer build (asan preset) and the fuzz targets: clang with its sanitizer and
   # libFuzzer runtimes
   clang libclang-rt-14-dev

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows release on Debian from this tree, into build-release/:
-#   Quorvels-<version>-windows.zip  the stripped 32- and 64-bit Quorvels.scr and README.txt
-#   Quorvels-<version>-setup.exe    the installer (Debian's nsis), which picks the right one
+#   Quorvels-<version>-windows.zip  the stripped 32- and 64-bit Quorvels.scr, README.txt and
+#                                   LICENSE.txt
+#   Quorvels-<version>-setup.exe    the installer (Debian's nsis, Modern UI), which shows the
+#                                   licence and picks the right build
 # Only the two programs are compiled (the windows and windows-x64 presets, every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +26,16 @@ i686-w64-mingw32-strip -o "$out/$name/32-bit/Quorvels.scr" build-windows/Quorvel
 x86_64-w64-mingw32-strip -o "$out/$name/64-bit/Quorvels.scr" build-windows-x64/Quorvels.scr
 # Windows' own editors want CR LF.
 sed -e "s/VERSION/$version/g" -e 's/$/\r/' data/windows/README.txt >"$out/$name/README.txt"
+sed -e 's/$/\r/' LICENSE >"$out/$name/LICENSE.txt"
 (cd "$out" && zip -q -r -X "$name.zip" "$name")
 
+# The installer's welcome and finish pages show the program's icon on the left (164 x 314).
+rsvg-convert -w 128 -h 128 data/icons/quorvels.svg -o "$out/welcome-icon.png"
+convert -size 164x314 xc:white "$out/welcome-icon.png" -gravity north -geometry +0+48 -composite \
+  -alpha off -type truecolor "BMP3:$out/welcome.bmp"
 makensis -V2 -NOCD "-DVERSION=$version" "-DSCR32=$out/$name/32-bit/Quorvels.scr" \
-  "-DSCR64=$out/$name/64-bit/Quorvels.scr" "-DOUTFILE=$out/Quorvels-$version-setup.exe" \
+  "-DSCR64=$out/$name/64-bit/Quorvels.scr" "-DLICENSE=$out/$name/LICENSE.txt" \
+  "-DICON=$PWD/src/platform/win32/quorvels.ico" "-DWELCOME=$out/welcome.bmp" \
+  "-DOUTFILE=$out/Quorvels-$version-setup.exe" \
   data/windows/quorvels.nsi >"$out/makensis.log" 2>&1 || { cat "$out/makensis.log" >&2; exit 1; }
 ls -l "$out/$name.zip" "$out/Quorvels-$version-setup.exe"

@@ -16,6 +16,21 @@
 //   win_probe screen                         the primary screen's size: WxH
 //   win_probe display W H                    changes the display mode to W x H (as the
 //                                            display settings do); prints the result code
+//   win_probe controls HWND                  each child control: class, rectangle on the
+//                                            screen, border flag and text (its line breaks
+//                                            and tabs as blanks), tab-separated
+//   win_probe windows TITLE                  each shown top-level window whose title begins
+//                                            with TITLE (a wizard adds to it page by page):
+//                                            "window HWND", then its controls as above
+//   win_probe focus-text                     the text of the control with the keyboard focus
+//   win_probe accessible TITLE               the accessible tree of the top-level window with
+//                                            the title, as a screen reader reads it through
+//                                            oleacc: one object a line, indented by depth:
+//                                            role, name, value, description, keyboard
+//                                            shortcut (tab-separated)
+//   win_probe accessible-do TITLE NAME ACTION  on the first element under the window's client
+//                                            with that name: "press" does its default
+//                                            action, anything else is set as its value
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
@@ -23,7 +38,10 @@
 //   win_probe run "COMMAND LINE"             starts it as the system starts a screen saver
 //                                            and ends with its exit status
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +165,70 @@ int SetText(const wchar_t* text) {
   return 0;
 }
 
+void PrintUtf8(const wchar_t* text) {
+  std::vector<char> utf8(wcslen(text) * 4 + 1);
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                      nullptr);
+  std::printf("%s", utf8.data());
+}
+
+BOOL CALLBACK PrintControl(HWND child, LPARAM /*param*/) {
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  // Whole, on one line: a licence's text runs to a few thousand characters. Asked of the
+  // control itself (GetWindowText of another process's window gives only its caption, none
+  // for an edit control's text).
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 2000, &copied);
+  text.resize(std::min<std::size_t>(copied, length));
+  for (wchar_t& c : text) {
+    if (c == L'\r' || c == L'\n' || c == L'\t') c = L' ';
+  }
+  RECT r{};
+  GetWindowRect(child, &r);
+  const bool border = (GetWindowLongW(child, GWL_STYLE) & WS_BORDER) != 0;
+  PrintUtf8(name);
+  std::printf("\t%ld %ld %ld %ld\t%d\t", r.left, r.top, r.right, r.bottom, border ? 1 : 0);
+  PrintUtf8(text.c_str());
+  std::printf("\n");
+  return TRUE;
+}
+
+int Controls(HWND window) {
+  if (!IsWindow(window)) return 1;
+  EnumChildWindows(window, PrintControl, 0);
+  return 0;
+}
+
+struct TitleSearch {
+  const wchar_t* title;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTitled(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TitleSearch*>(param);
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  if (IsWindowVisible(window) && std::wcsncmp(text, search->title, wcslen(search->title)) == 0) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+int Windows(const wchar_t* title) {
+  TitleSearch search{title, {}};
+  EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+  for (const HWND window : search.found) {
+    std::printf("window %ld\n", static_cast<long>(reinterpret_cast<intptr_t>(window)));
+    EnumChildWindows(window, PrintControl, 0);
+  }
+  return 0;
+}
+
 struct ListSearch {
   std::vector<HWND> lists;
 };
@@ -202,6 +284,156 @@ int RunCommandLine(const wchar_t* command_line) {
   return static_cast<int>(status);
 }
 
+std::string Utf8(const wchar_t* text, int length) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+// A BSTR property of the object, "" when it has none, on one line.
+template <typename Getter>
+std::string Text(Getter get) {
+  BSTR text = nullptr;
+  std::string out;
+  if (SUCCEEDED(get(&text)) && text != nullptr) {
+    out = Utf8(text, static_cast<int>(SysStringLen(text)));
+    for (char& c : out) {
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+  }
+  SysFreeString(text);
+  return out;
+}
+
+std::string RoleOf(IAccessible& object, const VARIANT& child) {
+  VARIANT role;
+  VariantInit(&role);
+  std::string out = "?";
+  if (SUCCEEDED(object.get_accRole(child, &role)) && role.vt == VT_I4) {
+    wchar_t text[128] = {};
+    GetRoleTextW(static_cast<DWORD>(role.lVal), text, 128);
+    out = Utf8(text, -1);
+    out.pop_back();  // the terminating zero
+  }
+  VariantClear(&role);
+  return out;
+}
+
+void PrintAccessible(IAccessible& object, const VARIANT& child, int depth) {
+  const std::string name_text = Text([&](BSTR* out) { return object.get_accName(child, out); });
+  const std::string value_text = Text([&](BSTR* out) { return object.get_accValue(child, out); });
+  const std::string description_text =
+      Text([&](BSTR* out) { return object.get_accDescription(child, out); });
+  const std::string shortcut_text =
+      Text([&](BSTR* out) { return object.get_accKeyboardShortcut(child, out); });
+  std::printf("%s%s\t%s\t%s\t%s\t%s\n",
+              std::string(static_cast<std::size_t>(depth) * 2, ' ').c_str(),
+              RoleOf(object, child).c_str(), name_text.c_str(), value_text.c_str(),
+              description_text.c_str(), shortcut_text.c_str());
+  if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || depth > 12) return;
+  long count = 0;
+  if (FAILED(object.get_accChildCount(&count)) || count <= 0) return;
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long obtained = 0;
+  if (FAILED(AccessibleChildren(&object, 0, count, children.data(), &obtained))) return;
+  for (long i = 0; i < obtained; ++i) {
+    VARIANT& item = children.at(static_cast<std::size_t>(i));
+    if (item.vt == VT_DISPATCH && item.pdispVal != nullptr) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(item.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&inner)))) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        PrintAccessible(*inner, self, depth + 1);
+        inner->Release();
+      }
+    } else if (item.vt == VT_I4) {
+      PrintAccessible(object, item, depth + 1);
+    }
+    VariantClear(&item);
+  }
+}
+
+// The client object of the top-level window with the title, as a screen reader asks for it.
+IAccessible* ClientObject(const wchar_t* title) {
+  const HWND window = FindWindowW(nullptr, title);
+  if (window == nullptr) return nullptr;
+  IAccessible* object = nullptr;
+  const HRESULT result =
+      AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&object));
+  if (FAILED(result) || object == nullptr) {
+    std::printf("no accessible object: 0x%08lx\n", static_cast<unsigned long>(result));
+    return nullptr;
+  }
+  return object;
+}
+
+VARIANT ChildId(long id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+int Accessible(const wchar_t* title) {
+  CoInitialize(nullptr);
+  IAccessible* object = ClientObject(title);
+  if (object != nullptr) {
+    PrintAccessible(*object, ChildId(CHILDID_SELF), 0);
+    object->Release();
+  }
+  CoUninitialize();
+  return object != nullptr ? 0 : 1;
+}
+
+// Presses or sets the value of a simple element of the client, found by its name.
+int AccessibleDo(const wchar_t* title, const wchar_t* name, const wchar_t* action) {
+  CoInitialize(nullptr);
+  IAccessible* object = ClientObject(title);
+  int status = 1;
+  long count = 0;
+  if (object != nullptr && SUCCEEDED(object->get_accChildCount(&count))) {
+    for (long id = 1; id <= count && status == 1; ++id) {
+      BSTR text = nullptr;
+      const bool named = SUCCEEDED(object->get_accName(ChildId(id), &text)) && text != nullptr &&
+                         std::wcscmp(text, name) == 0;
+      SysFreeString(text);
+      if (!named) continue;
+      HRESULT result = S_OK;
+      if (std::wcscmp(action, L"press") == 0) {
+        result = object->accDoDefaultAction(ChildId(id));
+      } else {
+        BSTR value = SysAllocString(action);
+        result = object->put_accValue(ChildId(id), value);
+        SysFreeString(value);
+      }
+      std::printf("0x%08lx\n", static_cast<unsigned long>(result));
+      status = SUCCEEDED(result) ? 0 : 2;
+    }
+  }
+  if (object != nullptr) object->Release();
+  CoUninitialize();
+  return status;
+}
+
+// The text of the control the keys typed next go to, whichever process owns it.
+int FocusText() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  wchar_t text[512] = {};
+  if (GetGUIThreadInfo(0, &info) && info.hwndFocus != nullptr) {
+    GetWindowTextW(info.hwndFocus, text, 512);
+  }
+  PrintUtf8(text);
+  std::printf("\n");
+  return 0;
+}
+
 // Where the keys typed next go, whichever process owns the window.
 int Focus() {
   GUITHREADINFO info{};
@@ -233,7 +465,12 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(FindWindowW(nullptr, argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == L"lists" && argc == 3) return Lists(HwndArg(argv[2]));
+  if (command == L"controls" && argc == 3) return Controls(HwndArg(argv[2]));
   if (command == L"focus") return Focus();
+  if (command == L"focus-text") return FocusText();
+  if (command == L"accessible" && argc == 3) return Accessible(argv[2]);
+  if (command == L"accessible-do" && argc == 5) return AccessibleDo(argv[2], argv[3], argv[4]);
+  if (command == L"windows" && argc == 3) return Windows(argv[2]);
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
                 static_cast<long>(reinterpret_cast<intptr_t>(FindWindowW(nullptr, argv[2]))));
@@ -268,9 +505,9 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("active=%d running=%d\n", active ? 1 : 0, running ? 1 : 0);
     return 0;
   }
-  std::fprintf(
-      stderr,
-      "usage: win_probe window|enabled|children|lists|find|close|clipboard|set-text|formats|spi|"
-      "screen|display\n");
+  std::fprintf(stderr,
+               "usage: win_probe "
+               "window|enabled|children|controls|lists|find|close|clipboard|set-text|formats|spi|"
+               "screen|display\n");
   return 2;
 }

@@ -3,7 +3,8 @@
 # scripts/windows_release.sh makes the zip and the installer; the README's own lines install
 # silently, which puts the build that fits the system into its system folder, registers the
 # uninstaller in Programs and Features and makes Quorvels the screen saver (read back with
-# wine reg query); the installed file runs /s; the README's uninstall line leaves nothing.
+# wine reg query); the installed file runs /s; the README's uninstall line leaves nothing; the
+# zip's README.txt's line for Wine makes Quorvels the screen saver again.
 # Usage: windows_install_test.sh SOURCE_DIR
 set -euo pipefail
 SOURCE_DIR=$(cd "${1:?usage: $0 SOURCE_DIR}" && pwd)
@@ -41,7 +42,8 @@ SETUP=$RELEASE/Quorvels-$version-setup.exe
 unzip -q "$ZIP" -d "$E2E_WORK/zip"
 top=$E2E_WORK/zip/Quorvels-$version-windows
 listing=$(cd "$top" && find . -type f | sort | tr '\n' ' ')
-[[ $listing == "./32-bit/Quorvels.scr ./64-bit/Quorvels.scr ./README.txt " ]] || fail "the zip holds: $listing"
+[[ $listing == "./32-bit/Quorvels.scr ./64-bit/Quorvels.scr ./LICENSE.txt ./README.txt " ]] ||
+  fail "the zip holds: $listing"
 for arch in 32-bit:i386 64-bit:x86-64; do
   file=$top/${arch%%:*}/Quorvels.scr
   objdump=i686-w64-mingw32-objdump
@@ -50,8 +52,21 @@ for arch in 32-bit:i386 64-bit:x86-64; do
   [[ -z $("$objdump" -h "$file" | grep '\.debug_' || true) ]] || fail "${arch%%:*}/Quorvels.scr is not stripped"
 done
 grep -q $'64-bit.*\r$' "$top/README.txt" || fail "README.txt does not say which to use (or has no CR LF)"
-grep -q "Windows Vista or later" "$top/README.txt" || fail "README.txt does not name the Windows versions"
-note "the zip holds the stripped 32- and 64-bit Quorvels.scr and README.txt"
+# Text files for Windows' own editors: every line ends in CR LF.
+for text in README.txt LICENSE.txt; do
+  [[ -z $(grep -nv $'\r$' "$top/$text" || true) ]] || fail "$text has lines without CR LF"
+done
+tr -d '\r' <"$top/LICENSE.txt" | cmp -s - "$SOURCE_DIR/LICENSE" || fail "LICENSE.txt is not the tree's LICENSE"
+readme=$(tr -d '\r' <"$top/README.txt")
+for line in "Windows Vista or later" "under the MIT licence: see LICENSE.txt" \
+  "Windows 10 and 11: Settings, Personalization, Lock screen, Screen saver" '"Change screen saver"' \
+  "Settings, Apps (Windows 11: Installed apps)" 'C:\Program Files\Quorvels\Uninstall.exe' \
+  "Wine has no Screen Saver settings"; do
+  grep -qF -- "$line" <<<"$readme" || fail "README.txt does not say: $line"
+done
+WINE_LINE=$(sed -n 's/^    \(wine reg add .*SCRNSAVE.EXE.*\)$/\1/p' <<<"$readme")
+[[ -n $WINE_LINE ]] || fail "README.txt gives no line that sets the screen saver under Wine"
+note "the zip holds the stripped 32- and 64-bit Quorvels.scr, LICENSE.txt (the MIT licence) and README.txt (CR LF), which tells where the settings are, how to uninstall and the line for Wine"
 
 start_xvfb 800x600
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvels'
@@ -134,5 +149,12 @@ for arch in win32 win64; do
   [[ -z $(reg_value "$DESKTOP_KEY" SCRNSAVE.EXE) ]] || fail "$arch: SCRNSAVE.EXE still names the removed saver"
   no_key "$SETTINGS_KEY" || fail "$arch: the settings key is still there"
   note "$arch: the uninstall removed the program, its folder, the entry, SCRNSAVE.EXE and the settings"
+
+  # --- README.txt's line for Wine, as typed in a Linux shell ---
+  bash -c "$WINE_LINE" </dev/null >"$E2E_WORK/wine-line.log" 2>&1 ||
+    fail "$arch: README.txt's line failed: $(cat "$E2E_WORK/wine-line.log")"
+  saver=$(reg_value "$DESKTOP_KEY" SCRNSAVE.EXE)
+  [[ $saver == 'C:\windows\system32\Quorvels.scr' ]] || fail "$arch: after README.txt's line SCRNSAVE.EXE is '$saver'"
+  note "$arch: README.txt's line sets SCRNSAVE.EXE to $saver"
   wineserver -k 2>/dev/null || true
 done

@@ -16,7 +16,7 @@ for field in MajorSubsystemVersion:6 MinorSubsystemVersion:0 MajorOSystemVersion
   fi
 done
 echo "$(basename "$1"): asks for Windows 6.0 (Vista) or later"
-allowed='^(kernel32|user32|gdi32|advapi32|comctl32|comdlg32|shell32|ole32|oleaut32|version|msvcrt|ws2_32|winmm|imm32|uxtheme|dwmapi|shcore)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|comctl32|comdlg32|shell32|ole32|oleaut32|oleacc|version|msvcrt|ws2_32|winmm|imm32|uxtheme|dwmapi|shcore)\.dll$'
 status=0
 for file in "$@"; do
   mapfile -t dlls < <("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')

@@ -112,10 +112,10 @@ void ControlMirror::Input(const std::function<void()>& handler) {
   ShowIfAlive();
 }
 
-void ControlMirror::ShowPlacement(const Control& control, int32_t extra_height) {
+void ControlMirror::ShowPlacement(const Control& control, int32_t extra_height, int32_t min_width) {
   const PixelRect at = ControlPixelRect(control, PrimaryScreen());
-  SetWindowPos(window_, nullptr, at.left, at.top, at.Width(), at.Height() + extra_height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_, nullptr, at.left, at.top, std::max(at.Width(), min_width),
+               at.Height() + extra_height, SWP_NOZORDER | SWP_NOACTIVATE);
   if ((IsWindowEnabled(window_) != FALSE) != control.Enabled()) {
     EnableWindow(window_, control.Enabled() ? TRUE : FALSE);
   }
@@ -205,12 +205,21 @@ void LabelMirror::Show() {
   if (label->GetAlignment() == Alignment::kRight) align = SS_RIGHT;
   const ScreenInfo screen = PrimaryScreen();
   const double height_px = label->Height() / screen.twips_per_pixel_y;
-  if (align == SS_LEFT && KeepsOneLine(label->AutoSize(), height_px, host().LineHeight())) {
-    align = SS_LEFTNOWORDWRAP;
-  }
-  SetStyleBits(SS_TYPEMASK | WS_BORDER, align | (label->Border() ? WS_BORDER : 0));
+  const bool one_line = KeepsOneLine(label->AutoSize(), height_px, host().LineHeight());
+  if (align == SS_LEFT && one_line) align = SS_LEFTNOWORDWRAP;
+  // A one-line box (a setting's value) holds its text in the middle, as the toolkit's does.
+  const DWORD middle = label->Border() && one_line ? SS_CENTERIMAGE : 0;
+  SetStyleBits(SS_TYPEMASK | SS_CENTERIMAGE | WS_BORDER,
+               align | middle | (label->Border() ? WS_BORDER : 0));
   SetText(label->Caption());
-  ShowPlacement(*label);
+  // The system's font may be a little wider than the one the layout was made for: a one-line
+  // caption grows to its whole text (into the gap before the next control) rather than
+  // losing its end.
+  int32_t min_width = 0;
+  if (align == SS_LEFTNOWORDWRAP && !label->Border()) {
+    min_width = host().CaptionWidth(Widen(label->Caption()));
+  }
+  ShowPlacement(*label, 0, min_width);
   InvalidateRect(window(), nullptr, TRUE);
 }
 

@@ -55,9 +55,10 @@ class ControlMirror {
   // Runs input on the model as the window's own input runs, then shows the model again,
   // since a handler may have refused or changed what the user did.
   void Input(const std::function<void()>& handler);
-  // The model's place (twips, converted with the screen's twips per pixel), plus extra
-  // pixels of height (a drop-down list's open part), and its enabled state.
-  void ShowPlacement(const Control& control, int32_t extra_height = 0);
+  // The model's place (twips, converted with the screen's twips per pixel), at least
+  // min_width pixels wide (a caption's whole line), plus extra pixels of height (a drop-down
+  // list's open part), and its enabled state.
+  void ShowPlacement(const Control& control, int32_t extra_height = 0, int32_t min_width = 0);
   void SetStyleBits(DWORD mask, DWORD bits);
   void SetText(const std::string& text);
   // Copies the model's state onto the control.

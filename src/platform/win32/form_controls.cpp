@@ -1,13 +1,38 @@
 #include "platform/win32/form_controls.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
 
 #include "platform/ui/handler_guard.h"
 #include "platform/ui/key_stroke.h"
 #include "platform/win32/key_state.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win_handles.h"
 
 namespace quorvels::win32 {
+namespace {
+
+// A caption as read aloud: its access-key marks gone, without the blanks around a frame's
+// heading and a caption's closing colon.
+std::wstring PlainCaption(const std::string& caption) {
+  std::wstring plain;
+  const std::wstring wide = Widen(caption);
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    if (wide.at(i) == L'&' && i + 1 < wide.size()) ++i;
+    plain.push_back(wide.at(i));
+  }
+  while (!plain.empty() && (plain.back() == L' ' || plain.back() == L':')) plain.pop_back();
+  const std::size_t first = plain.find_first_not_of(L' ');
+  return first == std::wstring::npos ? std::wstring() : plain.substr(first);
+}
+
+std::wstring Shortcut(wchar_t key) {
+  return key == 0 ? std::wstring() : L"Alt+" + std::wstring(1, key);
+}
+
+}  // namespace
 
 FormControls::FormControls(HWND form, InputSink* sink, HFONT font)
     : form_(form), sink_(sink), font_(font) {
@@ -19,11 +44,158 @@ FormControls::FormControls(HWND form, InputSink* sink, HFONT font)
   }
 }
 
-FormControls::~FormControls() { Detach(); }
+FormControls::~FormControls() {
+  Detach();
+  if (accessible_ != nullptr) {
+    accessible_->Disconnect();
+    accessible_->Release();
+  }
+  if (com_started_) CoUninitialize();
+}
+
+int FormControls::CaptionWidth(const std::wstring& caption) const {
+  const WindowDc screen(nullptr);
+  if (screen.get() == nullptr) return 0;
+  const Selected selected(screen.get(), font_);
+  RECT extent{};
+  DrawTextW(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+  return static_cast<int>(extent.right - extent.left);
+}
 
 void FormControls::Detach() {
   detached_ = true;
   for (const auto& mirror : mirrors_) mirror->Detach();
+}
+
+LRESULT FormControls::OnGetObject(WPARAM flags, LPARAM object_id) {
+  if (static_cast<LONG>(object_id) != OBJID_CLIENT || Form() == nullptr) return 0;
+  if (!com_started_) {
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started)) return 0;
+    com_started_ = true;
+  }
+  // The object owns itself (COM's reference count); this holds one reference.
+  if (accessible_ == nullptr) {
+    accessible_ = new FormAccessible(*this, form_);  // NOLINT(cppcoreguidelines-owning-memory)
+  }
+  return LresultFromObject(__uuidof(IAccessible), flags, accessible_);
+}
+
+const LabelMirror* FormControls::LabelLeadingTo(const Control& control) const {
+  const auto lead = std::find_if(leads_.begin(), leads_.end(),
+                                 [&](const auto& l) { return l.second == &control; });
+  return lead == leads_.end() ? nullptr : lead->first;
+}
+
+const Label* FormControls::RangeBoxOf(const LabelMirror* title) const {
+  // A bar's row is announced as its title, its value box, then its range box.
+  const auto at = std::find_if(mirrors_.begin(), mirrors_.end(),
+                               [&](const auto& m) { return m.get() == title; });
+  if (title == nullptr || at == mirrors_.end() || mirrors_.end() - at < 3) return nullptr;
+  const ControlMirror& range = **(at + 2);
+  if (range.kind() != ControlMirror::Kind::kLabel) return nullptr;
+  return static_cast<const Label*>(range.Model());
+}
+
+std::vector<std::pair<AccessibleItem, ControlMirror*>> FormControls::Describe() const {
+  std::vector<std::pair<AccessibleItem, ControlMirror*>> items;
+  if (Form() == nullptr) return items;
+  // The controls in Tab order, then the texts, as a reader goes through the form.
+  for (const bool texts : {false, true}) {
+    for (const auto& mirror : mirrors_) {
+      Control* model = mirror->Model();
+      if (model == nullptr || (mirror->kind() == ControlMirror::Kind::kLabel) != texts) continue;
+      AccessibleItem item;
+      item.window = mirror->window();
+      const LabelMirror* label = LabelLeadingTo(*model);
+      const auto* label_model =
+          label == nullptr ? nullptr : static_cast<const Label*>(label->Model());
+      if (label_model != nullptr) {
+        item.name = PlainCaption(label_model->Caption());
+        item.shortcut = Shortcut(label->AccessKey());
+      }
+      switch (mirror->kind()) {
+        case ControlMirror::Kind::kLabel:
+          item.role = ROLE_SYSTEM_STATICTEXT;
+          item.name = PlainCaption(static_cast<const Label*>(model)->Caption());
+          if (item.name.empty()) continue;
+          break;
+        case ControlMirror::Kind::kButton:
+          item.role = ROLE_SYSTEM_PUSHBUTTON;
+          item.name = PlainCaption(static_cast<const CommandButton*>(model)->Caption());
+          item.shortcut = Shortcut(mirror->AccessKey());
+          break;
+        case ControlMirror::Kind::kList:
+          item.role = ROLE_SYSTEM_COMBOBOX;
+          item.value = Widen(static_cast<const ComboBox*>(model)->Text());
+          break;
+        case ControlMirror::Kind::kScrollBar: {
+          // The number the bar sets, and the ends its range box shows (a bound bar's own
+          // ends are wider until its partner moves).
+          const auto* bar = static_cast<const VScrollBar*>(model);
+          item.role = ROLE_SYSTEM_SLIDER;
+          item.value = std::to_wstring(bar->Value());
+          int lower = bar->LowerEnd();
+          int upper = bar->UpperEnd();
+          if (const Label* range = RangeBoxOf(label)) {
+            std::sscanf(range->Caption().c_str(), "(%d - %d)", &lower, &upper);
+          }
+          item.description = L"from " + std::to_wstring(lower) + L" to " + std::to_wstring(upper);
+          break;
+        }
+      }
+      items.emplace_back(std::move(item), mirror.get());
+    }
+  }
+  // The form's other windows: a picture box drawn by the program.
+  for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (Find(child) != nullptr) continue;
+    AccessibleItem item;
+    item.role = ROLE_SYSTEM_GRAPHIC;
+    item.window = child;
+    const int length = GetWindowTextLengthW(child);
+    item.name.resize(static_cast<std::size_t>(length) + 1);
+    item.name.resize(static_cast<std::size_t>(GetWindowTextW(child, item.name.data(), length + 1)));
+    items.emplace_back(std::move(item), nullptr);
+  }
+  return items;
+}
+
+std::vector<AccessibleItem> FormControls::AccessibleItems() const {
+  std::vector<AccessibleItem> items;
+  for (auto& [item, mirror] : Describe()) items.push_back(std::move(item));
+  return items;
+}
+
+bool FormControls::AccessibleAction(long index) {
+  const auto items = Describe();
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  ControlMirror* mirror = items.at(static_cast<std::size_t>(index)).second;
+  if (mirror == nullptr || mirror->kind() != ControlMirror::Kind::kButton ||
+      !mirror->TakesFocus()) {
+    return false;
+  }
+  static_cast<ButtonMirror&>(*mirror).Press();
+  return true;
+}
+
+bool FormControls::AccessibleSetValue(long index, const std::wstring& text) {
+  const auto items = Describe();
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  ControlMirror* mirror = items.at(static_cast<std::size_t>(index)).second;
+  if (mirror == nullptr || mirror->kind() != ControlMirror::Kind::kScrollBar) return false;
+  auto* bar = static_cast<VScrollBar*>(mirror->Model());
+  wchar_t* end = nullptr;
+  const long value = std::wcstol(text.c_str(), &end, 10);
+  // A whole number within the bar's ends, as typing it would give.
+  if (bar == nullptr || text.empty() || end == nullptr || *end != L'\0' ||
+      value < bar->LowerEnd() || value > bar->UpperEnd()) {
+    return false;
+  }
+  Input([bar, value] { bar->Track(static_cast<int32_t>(value)); });
+  return true;
 }
 
 void FormControls::Adopt(std::unique_ptr<ControlMirror> mirror, const Control& control) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/control_host.h"
 #include "platform/ui/window_system.h"
 #include "platform/win32/control_mirror.h"
+#include "platform/win32/form_accessible.h"
 #include "platform/win32/win_api.h"
 
 namespace quorvels::win32 {
@@ -41,10 +43,23 @@ class FormControls : public ControlHost {
   // The models are about to go: every mirror goes quiet, later announcements are ignored.
   void Detach();
 
+  // WM_GETOBJECT: the form's client for assistive tools (FormAccessible); 0 for what the
+  // system describes itself (the frame, the controls' own windows).
+  LRESULT OnGetObject(WPARAM flags, LPARAM object_id);
+  // For FormAccessible: the controls in Tab order, then the texts, then the form's other
+  // child windows (a picture); pressing item i (a button), setting its value (a bar's
+  // number).
+  std::vector<AccessibleItem> AccessibleItems() const;
+  bool AccessibleAction(long index);
+  bool AccessibleSetValue(long index, const std::wstring& text);
+
   // For the mirrors.
   HWND Form() const { return detached_ ? nullptr : form_; }
   HFONT Font() const { return font_; }
   int LineHeight() const { return line_height_; }
+  // The width in pixels of one line of a caption in the controls' font, its "&" marks read as
+  // the controls read them.
+  int CaptionWidth(const std::wstring& caption) const;
   UINT NextId() { return next_id_++; }
   // A control window took the focus: the model's keyboard follows.
   void Focused(const ControlMirror& mirror);
@@ -60,6 +75,11 @@ class FormControls : public ControlHost {
  private:
   void Adopt(std::unique_ptr<ControlMirror> mirror, const Control& control);
   ControlMirror* Find(HWND child) const;
+  // Each item with the mirror it describes (null for a window that is no mirror's).
+  std::vector<std::pair<AccessibleItem, ControlMirror*>> Describe() const;
+  const LabelMirror* LabelLeadingTo(const Control& control) const;
+  // The range box of the bar a title leads to, or null.
+  const Label* RangeBoxOf(const LabelMirror* title) const;
 
   HWND form_;
   InputSink* sink_;
@@ -72,6 +92,10 @@ class FormControls : public ControlHost {
   std::map<const Control*, ControlMirror*> by_control_;
   // Labels whose access key leads to another control.
   std::vector<std::pair<const LabelMirror*, const Control*>> leads_;
+  // Handed out to assistive tools once asked for, with this thread's COM apartment; held
+  // (one reference) until the controls go.
+  FormAccessible* accessible_ = nullptr;
+  bool com_started_ = false;
 };
 
 }  // namespace quorvels::win32

@@ -357,6 +357,13 @@ LRESULT WinWindowSystem::Handle(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       break;
     }
+    case WM_GETOBJECT: {
+      Record* record = Find(window);
+      if (record != nullptr && record->controls) {
+        if (const LRESULT object = record->controls->OnGetObject(wparam, lparam)) return object;
+      }
+      break;
+    }
     case WM_CTLCOLORSTATIC: {
       Record* record = Find(window);
       if (record != nullptr && record->controls) {

@@ -29,7 +29,8 @@
 //                                            role, name, value, description, keyboard
 //                                            shortcut (tab-separated)
 //   win_probe accessible-do TITLE NAME ACTION  on the first element under the window's client
-//                                            with that name: "press" does its default
+//                                            with that name (depth first, into groups):
+//                                            "press" does its default
 //                                            action, anything else is set as its value
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
@@ -391,30 +392,68 @@ int Accessible(const wchar_t* title) {
   return object != nullptr ? 0 : 1;
 }
 
-// Presses or sets the value of a simple element of the client, found by its name.
+bool Named(IAccessible& object, const VARIANT& child, const wchar_t* name) {
+  BSTR text = nullptr;
+  const bool named = SUCCEEDED(object.get_accName(child, &text)) && text != nullptr &&
+                     std::wcscmp(text, name) == 0;
+  SysFreeString(text);
+  return named;
+}
+
+// The first element under the object, depth first, with that name: the object that answers
+// for it (one reference) and its child id there.
+IAccessible* FindNamed(IAccessible& object, const wchar_t* name, long* id, int depth) {
+  long count = 0;
+  if (depth > 12 || FAILED(object.get_accChildCount(&count)) || count <= 0) return nullptr;
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long obtained = 0;
+  if (FAILED(AccessibleChildren(&object, 0, count, children.data(), &obtained))) return nullptr;
+  IAccessible* found = nullptr;
+  for (long i = 0; i < obtained; ++i) {
+    VARIANT& item = children.at(static_cast<std::size_t>(i));
+    if (found == nullptr && item.vt == VT_I4 && Named(object, item, name)) {
+      object.AddRef();
+      found = &object;
+      *id = item.lVal;
+    } else if (found == nullptr && item.vt == VT_DISPATCH && item.pdispVal != nullptr) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(item.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&inner)))) {
+        if (Named(*inner, ChildId(CHILDID_SELF), name)) {
+          inner->AddRef();
+          found = inner;
+          *id = CHILDID_SELF;
+        } else {
+          found = FindNamed(*inner, name, id, depth + 1);
+        }
+        inner->Release();
+      }
+    }
+    VariantClear(&item);
+  }
+  return found;
+}
+
+// Presses or sets the value of an element of the client (inside its groups too), found by
+// its name.
 int AccessibleDo(const wchar_t* title, const wchar_t* name, const wchar_t* action) {
   CoInitialize(nullptr);
   IAccessible* object = ClientObject(title);
   int status = 1;
-  long count = 0;
-  if (object != nullptr && SUCCEEDED(object->get_accChildCount(&count))) {
-    for (long id = 1; id <= count && status == 1; ++id) {
-      BSTR text = nullptr;
-      const bool named = SUCCEEDED(object->get_accName(ChildId(id), &text)) && text != nullptr &&
-                         std::wcscmp(text, name) == 0;
-      SysFreeString(text);
-      if (!named) continue;
-      HRESULT result = S_OK;
-      if (std::wcscmp(action, L"press") == 0) {
-        result = object->accDoDefaultAction(ChildId(id));
-      } else {
-        BSTR value = SysAllocString(action);
-        result = object->put_accValue(ChildId(id), value);
-        SysFreeString(value);
-      }
-      std::printf("0x%08lx\n", static_cast<unsigned long>(result));
-      status = SUCCEEDED(result) ? 0 : 2;
+  long id = CHILDID_SELF;
+  IAccessible* target = object != nullptr ? FindNamed(*object, name, &id, 0) : nullptr;
+  if (target != nullptr) {
+    HRESULT result = S_OK;
+    if (std::wcscmp(action, L"press") == 0) {
+      result = target->accDoDefaultAction(ChildId(id));
+    } else {
+      BSTR value = SysAllocString(action);
+      result = target->put_accValue(ChildId(id), value);
+      SysFreeString(value);
     }
+    std::printf("0x%08lx\n", static_cast<unsigned long>(result));
+    status = SUCCEEDED(result) ? 0 : 2;
+    target->Release();
   }
   if (object != nullptr) object->Release();
   CoUninitialize();

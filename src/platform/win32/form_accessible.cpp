@@ -1,5 +1,8 @@
 #include "platform/win32/form_accessible.h"
 
+#include <algorithm>
+
+#include "platform/ui/control_group.h"
 #include "platform/win32/form_controls.h"
 
 namespace quorvels::win32 {
@@ -21,9 +24,30 @@ void SetLong(VARIANT* out, long value) {
   out->lVal = value;
 }
 
+VARIANT ChildId(long id) {
+  VARIANT child;
+  SetLong(&child, id);
+  return child;
+}
+
+// Whether the group is the given one or lies inside it; everything lies inside the form
+// (null).
+bool Within(const ControlGroup* group, const ControlGroup* outer) {
+  if (outer == nullptr) return true;
+  for (; group != nullptr; group = group->Group()) {
+    if (group == outer) return true;
+  }
+  return false;
+}
+
+bool Contains(const RECT& r, long x, long y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 }  // namespace
 
-FormAccessible::FormAccessible(FormControls& host, HWND form) : host_(&host), form_(form) {}
+FormAccessible::FormAccessible(FormControls& host, HWND form, const ControlGroup* group)
+    : host_(&host), form_(form), group_(group) {}
 
 void FormAccessible::Disconnect() {
   host_ = nullptr;
@@ -68,13 +92,23 @@ HRESULT FormAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*
   return E_NOTIMPL;
 }
 
-FormAccessible::Target FormAccessible::Resolve(const VARIANT& child, AccessibleItem& item) const {
+FormAccessible::Target FormAccessible::Resolve(const VARIANT& child, AccessibleItem& item,
+                                               std::size_t* index) const {
   if (host_ == nullptr || child.vt != VT_I4) return Target::kNone;
-  if (child.lVal == CHILDID_SELF) return Target::kForm;
+  if (child.lVal == CHILDID_SELF && group_ == nullptr) return Target::kForm;
   const std::vector<AccessibleItem> items = host_->AccessibleItems();
-  if (child.lVal < 1 || static_cast<std::size_t>(child.lVal) > items.size()) return Target::kNone;
-  item = items.at(static_cast<std::size_t>(child.lVal) - 1);
-  return Target::kItem;
+  long seen = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const AccessibleItem& at = items.at(i);
+    const bool named = child.lVal == CHILDID_SELF
+                           ? at.role == ROLE_SYSTEM_GROUPING && at.group == group_
+                           : at.parent == group_ && ++seen == child.lVal;
+    if (!named) continue;
+    item = at;
+    if (index != nullptr) *index = i;
+    return Target::kItem;
+  }
+  return Target::kNone;
 }
 
 HRESULT FormAccessible::Text(const VARIANT& child, std::wstring AccessibleItem::*field,
@@ -88,13 +122,42 @@ HRESULT FormAccessible::Text(const VARIANT& child, std::wstring AccessibleItem::
     case Target::kNone:
       break;
   }
-  return host_ == nullptr ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
+  return Failure();
+}
+
+bool FormAccessible::ChildFor(const std::vector<AccessibleItem>& items, std::size_t index,
+                              VARIANT* out) const {
+  const AccessibleItem& wanted = items.at(index);
+  long id = 0;
+  for (const AccessibleItem& item : items) {
+    if (item.parent != group_) continue;
+    ++id;
+    if (&item == &wanted) {
+      SetLong(out, id);
+      return true;
+    }
+    // A group holding it stands for it here.
+    if (item.role == ROLE_SYSTEM_GROUPING && Within(wanted.parent, item.group)) {
+      IDispatch* object = nullptr;
+      if (FAILED(host_->AccessibleObject(item.group, &object))) return false;
+      VariantInit(out);
+      out->vt = VT_DISPATCH;
+      out->pdispVal = object;
+      return true;
+    }
+  }
+  return false;
 }
 
 HRESULT FormAccessible::get_accParent(IDispatch** parent) {
   if (parent == nullptr) return E_POINTER;
   *parent = nullptr;
   if (host_ == nullptr) return CO_E_OBJNOTCONNECTED;
+  AccessibleItem self;
+  if (Resolve(ChildId(CHILDID_SELF), self) == Target::kItem) {
+    // A group's parent: the group around it, or the form's client.
+    return host_->AccessibleObject(self.parent, parent);
+  }
   // The window around the client: its frame, as the system describes it.
   return AccessibleObjectFromWindow(form_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                     reinterpret_cast<void**>(parent));
@@ -103,7 +166,9 @@ HRESULT FormAccessible::get_accParent(IDispatch** parent) {
 HRESULT FormAccessible::get_accChildCount(long* count) {
   if (count == nullptr) return E_POINTER;
   if (host_ == nullptr) return CO_E_OBJNOTCONNECTED;
-  *count = static_cast<long>(host_->AccessibleItems().size());
+  const std::vector<AccessibleItem> items = host_->AccessibleItems();
+  *count = static_cast<long>(std::count_if(
+      items.begin(), items.end(), [&](const auto& item) { return item.parent == group_; }));
   return S_OK;
 }
 
@@ -111,8 +176,12 @@ HRESULT FormAccessible::get_accChild(VARIANT child, IDispatch** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   AccessibleItem item;
-  // Every item is a simple element of the form, read through the form.
-  return Resolve(child, item) == Target::kItem ? S_FALSE : E_INVALIDARG;
+  if (child.vt != VT_I4 || child.lVal == CHILDID_SELF || Resolve(child, item) != Target::kItem) {
+    return Failure();
+  }
+  // A group is an object of its own; every other item a simple element, read through this.
+  if (item.role == ROLE_SYSTEM_GROUPING) return host_->AccessibleObject(item.group, object);
+  return S_FALSE;
 }
 
 HRESULT FormAccessible::get_accName(VARIANT child, BSTR* name) {
@@ -162,22 +231,26 @@ HRESULT FormAccessible::get_accRole(VARIANT child, VARIANT* role) {
     case Target::kNone:
       break;
   }
-  return host_ == nullptr ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
+  return Failure();
 }
 
 HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (state == nullptr) return E_POINTER;
   AccessibleItem item;
   const Target target = Resolve(child, item);
-  if (target == Target::kNone) return host_ == nullptr ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
-  const HWND window = target == Target::kForm ? form_ : item.window;
+  if (target == Target::kNone) return Failure();
+  // A group has no window: it is shown and enabled as the form is.
+  const HWND window = target == Target::kForm || item.window == nullptr ? form_ : item.window;
   long flags = 0;
   if (!IsWindowVisible(window)) flags |= STATE_SYSTEM_INVISIBLE;
   if (!IsWindowEnabled(window)) flags |= STATE_SYSTEM_UNAVAILABLE;
-  if (target == Target::kItem && (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0) {
+  if (target == Target::kItem && item.window != nullptr &&
+      (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0) {
     flags |= STATE_SYSTEM_FOCUSABLE;
   }
-  if (GetFocus() == window) flags |= STATE_SYSTEM_FOCUSED;
+  if (GetFocus() == window && (target == Target::kForm || item.window != nullptr)) {
+    flags |= STATE_SYSTEM_FOCUSED;
+  }
   SetLong(state, flags);
   return S_OK;
 }
@@ -189,9 +262,8 @@ HRESULT FormAccessible::get_accFocus(VARIANT* child) {
   const HWND focus = GetFocus();
   const std::vector<AccessibleItem> items = host_->AccessibleItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items.at(i).window == focus) {
-      SetLong(child, static_cast<long>(i) + 1);
-      return S_OK;
+    if (focus != nullptr && items.at(i).window == focus) {
+      return ChildFor(items, i, child) ? S_OK : S_FALSE;
     }
   }
   return S_FALSE;
@@ -213,7 +285,7 @@ HRESULT FormAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
 
 HRESULT FormAccessible::accSelect(long flags, VARIANT child) {
   AccessibleItem item;
-  if (Resolve(child, item) != Target::kItem) return E_INVALIDARG;
+  if (Resolve(child, item) != Target::kItem || item.window == nullptr) return E_INVALIDARG;
   if ((flags & SELFLAG_TAKEFOCUS) == 0) return E_NOTIMPL;
   SetFocus(item.window);
   return S_OK;
@@ -224,12 +296,12 @@ HRESULT FormAccessible::accLocation(long* left, long* top, long* width, long* he
   if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
   AccessibleItem item;
   const Target target = Resolve(child, item);
-  if (target == Target::kNone) return host_ == nullptr ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
-  RECT r{};
+  if (target == Target::kNone) return Failure();
+  RECT r = item.bounds;
   if (target == Target::kForm) {
     GetClientRect(form_, &r);
     MapWindowPoints(form_, nullptr, reinterpret_cast<::POINT*>(&r), 2);
-  } else {
+  } else if (item.window != nullptr) {
     GetWindowRect(item.window, &r);
   }
   *left = r.left;
@@ -250,12 +322,11 @@ HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
   if (host_ == nullptr) return CO_E_OBJNOTCONNECTED;
   const std::vector<AccessibleItem> items = host_->AccessibleItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
+    const AccessibleItem& item = items.at(i);
+    if (item.window == nullptr || !Within(item.parent, group_)) continue;
     RECT r{};
-    GetWindowRect(items.at(i).window, &r);
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      SetLong(child, static_cast<long>(i) + 1);
-      return S_OK;
-    }
+    GetWindowRect(item.window, &r);
+    if (Contains(r, x, y)) return ChildFor(items, i, child) ? S_OK : S_FALSE;
   }
   SetLong(child, CHILDID_SELF);
   return S_OK;
@@ -263,16 +334,19 @@ HRESULT FormAccessible::accHitTest(long x, long y, VARIANT* child) {
 
 HRESULT FormAccessible::accDoDefaultAction(VARIANT child) {
   AccessibleItem item;
-  if (Resolve(child, item) != Target::kItem) return E_INVALIDARG;
-  return host_->AccessibleAction(child.lVal - 1) ? S_OK : DISP_E_MEMBERNOTFOUND;
+  std::size_t index = 0;
+  if (Resolve(child, item, &index) != Target::kItem) return E_INVALIDARG;
+  return host_->AccessibleAction(static_cast<long>(index)) ? S_OK : DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT FormAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 
 HRESULT FormAccessible::put_accValue(VARIANT child, BSTR value) {
   AccessibleItem item;
-  if (Resolve(child, item) != Target::kItem || value == nullptr) return E_INVALIDARG;
-  return host_->AccessibleSetValue(child.lVal - 1, std::wstring(value, SysStringLen(value)))
+  std::size_t index = 0;
+  if (Resolve(child, item, &index) != Target::kItem || value == nullptr) return E_INVALIDARG;
+  return host_->AccessibleSetValue(static_cast<long>(index),
+                                   std::wstring(value, SysStringLen(value)))
              ? S_OK
              : E_INVALIDARG;
 }

@@ -1,15 +1,20 @@
 #pragma once
 // What assistive tools (screen readers, through oleacc) read of a form: the form's client as
-// a dialog named by its caption, and each of its controls as a simple element of it, with its
-// role, name, value and access key, as the form's controls describe them (AccessibleItem).
-// Handed out for WM_GETOBJECT; it outlives the form while a tool holds it, and answers
-// nothing once the form's controls are gone (Disconnect).
+// a dialog named by its caption, each framed group of controls as a grouping object inside
+// it, and each control as a simple element of the dialog or of its group, with its role,
+// name, value and access key, as the form's controls describe them (AccessibleItem). The
+// client is handed out for WM_GETOBJECT, the groups as children; each outlives the form while
+// a tool holds it, and answers nothing once the form's controls are gone (Disconnect).
 #include <string>
 #include <vector>
 
 #include "platform/win32/win_api.h"
 // After windows.h, which it needs.
 #include <oleacc.h>
+
+namespace quorvels {
+class ControlGroup;
+}  // namespace quorvels
 
 namespace quorvels::win32 {
 
@@ -21,13 +26,17 @@ struct AccessibleItem {
   std::wstring name;
   std::wstring value;
   std::wstring description;
-  std::wstring shortcut;  // "Alt+D"
-  HWND window = nullptr;  // its place, focus and state
+  std::wstring shortcut;                 // "Alt+D"
+  HWND window = nullptr;                 // its place, focus and state; null for a group
+  const ControlGroup* parent = nullptr;  // the group it sits in; null for the form itself
+  const ControlGroup* group = nullptr;   // for a grouping: the group it is
+  RECT bounds{};                         // for a grouping: around its members, on the screen
 };
 
 class FormAccessible final : public IAccessible {
  public:
-  FormAccessible(FormControls& host, HWND form);
+  // The form's client (group null), or one of its groups.
+  FormAccessible(FormControls& host, HWND form, const ControlGroup* group);
   FormAccessible(const FormAccessible&) = delete;
   FormAccessible& operator=(const FormAccessible&) = delete;
 
@@ -70,14 +79,19 @@ class FormAccessible final : public IAccessible {
 
  private:
   ~FormAccessible() = default;
-  // The element a child id names: the form itself (CHILDID_SELF) or one of its items.
+  // The element a child id names: the form itself, or an item (this group itself, or one of
+  // the children of this object), with its index among all the form's items.
   enum class Target { kForm, kItem, kNone };
-  Target Resolve(const VARIANT& child, AccessibleItem& item) const;
+  Target Resolve(const VARIANT& child, AccessibleItem& item, std::size_t* index = nullptr) const;
   HRESULT Text(const VARIANT& child, std::wstring AccessibleItem::*field, BSTR* out) const;
+  HRESULT Failure() const { return host_ == nullptr ? CO_E_OBJNOTCONNECTED : E_INVALIDARG; }
+  // The child of this object that is the item or holds it (a group): its id or its object.
+  bool ChildFor(const std::vector<AccessibleItem>& items, std::size_t index, VARIANT* out) const;
 
   LONG references_ = 1;
   FormControls* host_;
   HWND form_;
+  const ControlGroup* group_;
 };
 
 }  // namespace quorvels::win32

@@ -1,10 +1,10 @@
 #include "platform/win32/form_controls.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
+#include "platform/ui/control_group.h"
 #include "platform/ui/handler_guard.h"
 #include "platform/ui/key_stroke.h"
 #include "platform/win32/key_state.h"
@@ -46,9 +46,9 @@ FormControls::FormControls(HWND form, InputSink* sink, HFONT font)
 
 FormControls::~FormControls() {
   Detach();
-  if (accessible_ != nullptr) {
-    accessible_->Disconnect();
-    accessible_->Release();
+  for (const auto& [group, object] : accessible_) {
+    object->Disconnect();
+    object->Release();
   }
   if (com_started_) CoUninitialize();
 }
@@ -75,11 +75,25 @@ LRESULT FormControls::OnGetObject(WPARAM flags, LPARAM object_id) {
     if (FAILED(started)) return 0;
     com_started_ = true;
   }
+  IDispatch* client = nullptr;
+  if (FAILED(AccessibleObject(nullptr, &client))) return 0;
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, client);
+  client->Release();
+  return result;
+}
+
+HRESULT FormControls::AccessibleObject(const ControlGroup* group, IDispatch** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (Form() == nullptr || !com_started_) return CO_E_OBJNOTCONNECTED;
   // The object owns itself (COM's reference count); this holds one reference.
-  if (accessible_ == nullptr) {
-    accessible_ = new FormAccessible(*this, form_);  // NOLINT(cppcoreguidelines-owning-memory)
+  FormAccessible*& held = accessible_[group];
+  if (held == nullptr) {
+    held = new FormAccessible(*this, form_, group);  // NOLINT(cppcoreguidelines-owning-memory)
   }
-  return LresultFromObject(__uuidof(IAccessible), flags, accessible_);
+  held->AddRef();
+  *object = held;
+  return S_OK;
 }
 
 const LabelMirror* FormControls::LabelLeadingTo(const Control& control) const {
@@ -88,19 +102,25 @@ const LabelMirror* FormControls::LabelLeadingTo(const Control& control) const {
   return lead == leads_.end() ? nullptr : lead->first;
 }
 
-const Label* FormControls::RangeBoxOf(const LabelMirror* title) const {
-  // A bar's row is announced as its title, its value box, then its range box.
-  const auto at = std::find_if(mirrors_.begin(), mirrors_.end(),
-                               [&](const auto& m) { return m.get() == title; });
-  if (title == nullptr || at == mirrors_.end() || mirrors_.end() - at < 3) return nullptr;
-  const ControlMirror& range = **(at + 2);
-  if (range.kind() != ControlMirror::Kind::kLabel) return nullptr;
-  return static_cast<const Label*>(range.Model());
-}
-
 std::vector<std::pair<AccessibleItem, ControlMirror*>> FormControls::Describe() const {
   std::vector<std::pair<AccessibleItem, ControlMirror*>> items;
   if (Form() == nullptr) return items;
+  // A group comes before its first member, inside the groups around it.
+  std::vector<const ControlGroup*> entered;
+  const std::function<void(const ControlGroup*)> enter = [&](const ControlGroup* group) {
+    if (group == nullptr || std::find(entered.begin(), entered.end(), group) != entered.end()) {
+      return;
+    }
+    enter(group->Group());
+    entered.push_back(group);
+    AccessibleItem item;
+    item.role = ROLE_SYSTEM_GROUPING;
+    item.name = group->AccessibleName().empty() ? PlainCaption(group->Caption())
+                                                : Widen(group->AccessibleName());
+    item.parent = group->Group();
+    item.group = group;
+    items.emplace_back(std::move(item), nullptr);
+  };
   // The controls in Tab order, then the texts, as a reader goes through the form.
   for (const bool texts : {false, true}) {
     for (const auto& mirror : mirrors_) {
@@ -108,6 +128,7 @@ std::vector<std::pair<AccessibleItem, ControlMirror*>> FormControls::Describe() 
       if (model == nullptr || (mirror->kind() == ControlMirror::Kind::kLabel) != texts) continue;
       AccessibleItem item;
       item.window = mirror->window();
+      item.parent = model->Group();
       const LabelMirror* label = LabelLeadingTo(*model);
       const auto* label_model =
           label == nullptr ? nullptr : static_cast<const Label*>(label->Model());
@@ -136,16 +157,35 @@ std::vector<std::pair<AccessibleItem, ControlMirror*>> FormControls::Describe() 
           const auto* bar = static_cast<const VScrollBar*>(model);
           item.role = ROLE_SYSTEM_SLIDER;
           item.value = std::to_wstring(bar->Value());
-          int lower = bar->LowerEnd();
-          int upper = bar->UpperEnd();
-          if (const Label* range = RangeBoxOf(label)) {
-            std::sscanf(range->Caption().c_str(), "(%d - %d)", &lower, &upper);
-          }
-          item.description = L"from " + std::to_wstring(lower) + L" to " + std::to_wstring(upper);
+          item.description = L"from " + std::to_wstring(bar->ShownLower()) + L" to " +
+                             std::to_wstring(bar->ShownUpper());
           break;
         }
       }
+      // A name of its own where the label's is shared ("Minimum", once in each group).
+      if (!model->AccessibleName().empty()) item.name = Widen(model->AccessibleName());
+      enter(item.parent);
       items.emplace_back(std::move(item), mirror.get());
+    }
+  }
+  // Each group's place: around all its members' windows.
+  for (auto& [group_item, unused] : items) {
+    if (group_item.role != ROLE_SYSTEM_GROUPING) continue;
+    bool first = true;
+    for (const auto& [item, mirror] : items) {
+      bool inside = false;
+      for (const ControlGroup* g = item.parent; g != nullptr && !inside; g = g->Group()) {
+        inside = g == group_item.group;
+      }
+      if (!inside || item.window == nullptr) continue;
+      RECT r{};
+      GetWindowRect(item.window, &r);
+      if (first) {
+        group_item.bounds = r;
+      } else {
+        UnionRect(&group_item.bounds, &group_item.bounds, &r);
+      }
+      first = false;
     }
   }
   // The form's other windows: a picture box drawn by the program.

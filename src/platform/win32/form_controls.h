@@ -46,10 +46,12 @@ class FormControls : public ControlHost {
   // WM_GETOBJECT: the form's client for assistive tools (FormAccessible); 0 for what the
   // system describes itself (the frame, the controls' own windows).
   LRESULT OnGetObject(WPARAM flags, LPARAM object_id);
-  // For FormAccessible: the controls in Tab order, then the texts, then the form's other
-  // child windows (a picture); pressing item i (a button), setting its value (a bar's
-  // number).
+  // For FormAccessible: the controls in Tab order, each group before its first member, then
+  // the texts, then the form's other child windows (a picture); the object of a group (null:
+  // the client), one reference for the caller; pressing item i (a button), setting its value
+  // (a bar's number).
   std::vector<AccessibleItem> AccessibleItems() const;
+  HRESULT AccessibleObject(const ControlGroup* group, IDispatch** object);
   bool AccessibleAction(long index);
   bool AccessibleSetValue(long index, const std::wstring& text);
 
@@ -78,8 +80,6 @@ class FormControls : public ControlHost {
   // Each item with the mirror it describes (null for a window that is no mirror's).
   std::vector<std::pair<AccessibleItem, ControlMirror*>> Describe() const;
   const LabelMirror* LabelLeadingTo(const Control& control) const;
-  // The range box of the bar a title leads to, or null.
-  const Label* RangeBoxOf(const LabelMirror* title) const;
 
   HWND form_;
   InputSink* sink_;
@@ -92,9 +92,9 @@ class FormControls : public ControlHost {
   std::map<const Control*, ControlMirror*> by_control_;
   // Labels whose access key leads to another control.
   std::vector<std::pair<const LabelMirror*, const Control*>> leads_;
-  // Handed out to assistive tools once asked for, with this thread's COM apartment; held
-  // (one reference) until the controls go.
-  FormAccessible* accessible_ = nullptr;
+  // The client (null) and its groups, handed out to assistive tools once asked for, with this
+  // thread's COM apartment; each held (one reference) until the controls go.
+  std::map<const ControlGroup*, FormAccessible*> accessible_;
   bool com_started_ = false;
 };
 

@@ -26,6 +26,8 @@ class WinWindowPeer : public WindowPeer {
 
   WindowHandle Handle() const override { return ToHandle(window_); }
   void SetCaption(std::string_view caption) override { system_.SetCaption(window_, caption); }
+  // A picture inside a form shows no caption: its window text is what a tool reads.
+  void SetAccessibleName(std::string_view name) override { system_.SetCaption(window_, name); }
   void SetGeometry(const PixelRect& outer) override { system_.SetGeometry(window_, outer); }
   PixelRect ClientRect() const override { return system_.ClientRect(window_); }
   void SetVisible(bool visible) override { system_.SetVisible(window_, visible); }

@@ -98,6 +98,20 @@ rows=$(shown_rows)
 [[ $bars == "$rows" ]] || fail "the bars read"$'\n'"$bars"$'\n'"but the screen shows"$'\n'"$rows"
 note "each of the nine bars reads the value and the range its boxes show"
 
+# --- the focus, as a reader follows it: through the groups that hold it ---
+# Until the dialog takes the keyboard the key goes nowhere: again until it lands.
+focus_after() {
+  xdotool key "alt+$1"
+  [[ $(probe accessible-focus "Quorvels Configure") == "$2" ]]
+}
+wait_until 30 focus_after n 'Quorvels > Graininess > Graininess minimum' ||
+  fail "after Alt+N the focus reads $(probe accessible-focus "Quorvels Configure")"
+wait_until 10 focus_after w 'Borders > Wiggliness' ||
+  fail "after Alt+W the focus reads $(probe accessible-focus "Quorvels Configure")"
+wait_until 10 focus_after d 'Draw Speed' ||
+  fail "after Alt+D the focus reads $(probe accessible-focus "Quorvels Configure")"
+note "the focus reads through the groups that hold it: Quorvels > Graininess > Graininess minimum"
+
 # --- a bar inside a group, set through the interface: its box shows it ---
 wiggle=$(read_bars | awk -F '|' '$1 == "Wiggliness" { print $2 }')
 [[ $wiggle == 2 ]] && wanted=6 || wanted=2

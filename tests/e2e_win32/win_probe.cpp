@@ -32,6 +32,9 @@
 //                                            with that name (depth first, into groups):
 //                                            "press" does its default
 //                                            action, anything else is set as its value
+//   win_probe accessible-focus TITLE         the element with the focus, as a reader follows
+//                                            get_accFocus from the client through the groups
+//                                            holding it: "Quorvels > Size > Size minimum"
 //   win_probe lists HWND                     the entries of each drop-down list in the window:
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
@@ -460,6 +463,36 @@ int AccessibleDo(const wchar_t* title, const wchar_t* name, const wchar_t* actio
   return status;
 }
 
+// The element with the keyboard focus as a reader finds it, from the client down through the
+// groups that hold it: their names and its own, joined by " > "; "none" without one.
+int AccessibleFocus(const wchar_t* title) {
+  CoInitialize(nullptr);
+  IAccessible* object = ClientObject(title);
+  std::string path;
+  for (int depth = 0; object != nullptr && depth < 12; ++depth) {
+    VARIANT focus;
+    VariantInit(&focus);
+    IAccessible* inner = nullptr;
+    if (FAILED(object->get_accFocus(&focus))) break;
+    if (focus.vt == VT_I4 && focus.lVal != CHILDID_SELF) {
+      path += (path.empty() ? "" : " > ") +
+              Text([&](BSTR* out) { return object->get_accName(focus, out); });
+    } else if (focus.vt == VT_DISPATCH && focus.pdispVal != nullptr &&
+               SUCCEEDED(focus.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                        reinterpret_cast<void**>(&inner)))) {
+      path += (path.empty() ? "" : " > ") +
+              Text([&](BSTR* out) { return inner->get_accName(ChildId(CHILDID_SELF), out); });
+    }
+    VariantClear(&focus);
+    object->Release();
+    object = inner;
+  }
+  if (object != nullptr) object->Release();
+  std::printf("%s\n", path.empty() ? "none" : path.c_str());
+  CoUninitialize();
+  return 0;
+}
+
 // The text of the control the keys typed next go to, whichever process owns it.
 int FocusText() {
   GUITHREADINFO info{};
@@ -509,6 +542,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"focus-text") return FocusText();
   if (command == L"accessible" && argc == 3) return Accessible(argv[2]);
   if (command == L"accessible-do" && argc == 5) return AccessibleDo(argv[2], argv[3], argv[4]);
+  if (command == L"accessible-focus" && argc == 3) return AccessibleFocus(argv[2]);
   if (command == L"windows" && argc == 3) return Windows(argv[2]);
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",

@@ -208,8 +208,9 @@ HRESULT FormAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
 }
 
 HRESULT FormAccessible::get_accHelp(VARIANT child, BSTR* help) {
-  return Text(child, &AccessibleItem::description, help) == E_INVALIDARG ? E_INVALIDARG
-                                                                         : Give({}, help);
+  if (help == nullptr) return E_POINTER;
+  AccessibleItem item;
+  return Resolve(child, item) == Target::kNone ? Failure() : Give({}, help);
 }
 
 HRESULT FormAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {

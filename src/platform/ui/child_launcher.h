@@ -10,7 +10,7 @@ namespace quorvels {
 class ChildListener {
  public:
   virtual ~ChildListener() = default;
-  // The child has ended; `status` is its exit status, or 128 + the signal that killed it.
+  // The child has ended; `status` is its exit status, or 128 and above where a signal killed it.
   virtual void OnChildEnded(int status) = 0;
 };
 

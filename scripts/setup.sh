@@ -30,6 +30,9 @@ PACKAGES=(
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
+  # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
+  # player's inhibit held from Python (GObject's Gio)
+  dbus-daemon libglib2.0-bin python3-gi
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

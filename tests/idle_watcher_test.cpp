@@ -258,6 +258,7 @@ TEST(ParseIdleOptions, CommandLines) {
       {{"--wait", ""}, 0, "from 1 to 86400"},
       {{"--wait", "3", "--wait", "4"}, 0, "twice"},
       {{"--now"}, 0, "--now"},
+      {{"--stop", "--wait", "3"}, 0, "--stop takes no --wait"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseIdleOptions(c.args);
@@ -265,6 +266,7 @@ TEST(ParseIdleOptions, CommandLines) {
       const auto* options = std::get_if<IdleOptions>(&parsed);
       ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
       EXPECT_EQ(options->wait_seconds, c.wait);
+      EXPECT_FALSE(options->stop);
     } else {
       const auto* error = std::get_if<std::string>(&parsed);
       ASSERT_NE(error, nullptr) << c.mentions;
@@ -272,6 +274,13 @@ TEST(ParseIdleOptions, CommandLines) {
       EXPECT_EQ(error->find('\n'), std::string::npos);
     }
   }
+}
+
+TEST(ParseIdleOptions, Stop) {
+  const std::vector<std::string_view> args = {"--stop"};
+  const auto parsed = ParseIdleOptions(args);
+  ASSERT_TRUE(std::holds_alternative<IdleOptions>(parsed));
+  EXPECT_TRUE(std::get<IdleOptions>(parsed).stop);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/idle_mode.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -7,6 +10,7 @@
 #include <variant>
 
 #include "app/idle_sources.h"
+#include "base/text_number.h"
 #include "idle/idle_options.h"
 #include "idle/idle_watcher.h"
 #include "platform/dbus/desktop_inhibit_query.h"
@@ -35,10 +39,25 @@ int Fail(const std::string& line) {
   return 1;
 }
 
+// --idle --stop: the session's watcher ends as on SIGTERM (its saver too), and this returns
+// once it has gone.
+int StopWatcher(const std::filesystem::path& runtime, const std::string& lock_title) {
+  const std::optional<std::string> note = posix::TitleLockNote(runtime, lock_title);
+  if (!note) {
+    std::cerr << "quorvels: no idle watcher runs in this session" << std::endl;
+    return 0;
+  }
+  const std::optional<int32_t> pid = TextToInt32(*note);
+  if (!pid || *pid <= 1 || kill(*pid, SIGTERM) != 0) {
+    return Fail("cannot end the idle watcher (its lock names process " + *note + ")");
+  }
+  posix::WaitForTitleRelease(runtime, lock_title);
+  return 0;
+}
+
 }  // namespace
 
-int RunIdleMode(std::span<const std::string_view> args, const char* program_name,
-                int& ended_by) {
+int RunIdleMode(std::span<const std::string_view> args, const char* program_name, int& ended_by) {
   const auto parsed = ParseIdleOptions(args);
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     std::cerr << "quorvels: " << *error << std::endl;
@@ -56,7 +75,8 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   if (!runtime) return Fail("--idle needs XDG_RUNTIME_DIR, where its one-per-session lock lives");
   const std::string lock_title =
       std::string("idle watcher ") + (wayland != nullptr ? wayland : x_display);
-  const posix::TitleLock lock(*runtime, lock_title);
+  if (options.stop) return StopWatcher(*runtime, lock_title);
+  posix::TitleLock lock(*runtime, lock_title);
   if (!lock.held()) {
     if (posix::TitleHeldElsewhere(*runtime, lock_title)) {
       std::cerr << "quorvels: an idle watcher already runs in this session" << std::endl;
@@ -64,6 +84,8 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
     }
     return Fail("cannot make the idle watcher's lock file in " + runtime->string());
   }
+  // For --idle --stop.
+  lock.Note(std::to_string(getpid()));
 
   std::string error;
   const qt::ToolkitPlatform platform =

@@ -11,8 +11,8 @@
 namespace quorvels {
 
 struct SessionKind {
-  bool wayland = false;    // WAYLAND_DISPLAY names the session's compositor
-  bool session_bus = false;  // DBUS_SESSION_BUS_ADDRESS is set (never autolaunch one)
+  bool wayland = false;             // WAYLAND_DISPLAY names the session's compositor
+  bool session_bus = false;         // DBUS_SESSION_BUS_ADDRESS is set (never autolaunch one)
   xcb_connection_t* x11 = nullptr;  // the toolkit's X connection, on X11
 };
 

@@ -23,6 +23,10 @@ std::variant<IdleOptions, std::string> ParseIdleOptions(std::span<const std::str
   bool wait_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (arg == "--stop") {
+      options.stop = true;
+      continue;
+    }
     if (arg != "--wait") return "--idle: unknown option " + std::string(arg);
     if (wait_given) return std::string("--idle: --wait given twice");
     if (i + 1 >= args.size()) return std::string("--idle: --wait needs a number of seconds");
@@ -35,6 +39,7 @@ std::variant<IdleOptions, std::string> ParseIdleOptions(std::span<const std::str
     options.wait_seconds = *seconds;
     wait_given = true;
   }
+  if (options.stop && wait_given) return std::string("--idle: --stop takes no --wait");
   return options;
 }
 

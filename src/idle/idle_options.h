@@ -19,10 +19,12 @@ inline constexpr std::string_view kIdleUsage =
     "  --idle [--wait SECONDS]\n"
     "                  start the saver (/s) once the session has had no input for SECONDS\n"
     "                  (default 600, 1-86400), unless a player or the desktop inhibits it;\n"
-    "                  one watcher per session; it never locks the screen\n";
+    "                  one watcher per session; it never locks the screen\n"
+    "  --idle --stop   end this session's idle watcher\n";
 
 struct IdleOptions {
   uint32_t wait_seconds = kIdleDefaultWaitSeconds;
+  bool stop = false;  // end the session's watcher instead
 };
 
 // The arguments after "--idle". On a bad command line, the error is one line for stderr.

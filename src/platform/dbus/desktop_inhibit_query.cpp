@@ -23,8 +23,8 @@ class BusQuery : public DesktopInhibit {
   bool IdleInhibited() override {
     QDBusMessage call = QDBusMessage::createMethodCall(name_, path_, interface_, method_);
     call << flags_;
-    const QDBusReply<bool> reply = QDBusConnection::sessionBus().call(call, QDBus::Block,
-                                                                      kAnswerLimitMs);
+    const QDBusReply<bool> reply =
+        QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerLimitMs);
     return reply.isValid() && reply.value();
   }
   const char* Source() const override { return name_; }
@@ -50,10 +50,9 @@ std::unique_ptr<DesktopInhibit> FindDesktopInhibit() {
                                       "org.gnome.SessionManager", "IsInhibited", kGnomeIdleFlag);
   }
   if (NameHasOwner("org.kde.Solid.PowerManagement.PolicyAgent")) {
-    return std::make_unique<BusQuery>("org.kde.Solid.PowerManagement.PolicyAgent",
-                                      "/org/kde/Solid/PowerManagement/PolicyAgent",
-                                      "org.kde.Solid.PowerManagement.PolicyAgent",
-                                      "HasInhibition", kKdeScreenSettings);
+    return std::make_unique<BusQuery>(
+        "org.kde.Solid.PowerManagement.PolicyAgent", "/org/kde/Solid/PowerManagement/PolicyAgent",
+        "org.kde.Solid.PowerManagement.PolicyAgent", "HasInhibition", kKdeScreenSettings);
   }
   return nullptr;
 }

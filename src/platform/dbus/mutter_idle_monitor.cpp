@@ -21,8 +21,8 @@ QDBusMessage Call(const char* method) {
 
 template <typename T>
 T Answer(const QDBusMessage& call, T otherwise) {
-  const QDBusReply<T> reply = QDBusConnection::sessionBus().call(call, QDBus::Block,
-                                                                 kAnswerLimitMs);
+  const QDBusReply<T> reply =
+      QDBusConnection::sessionBus().call(call, QDBus::Block, kAnswerLimitMs);
   return reply.isValid() ? reply.value() : otherwise;
 }
 

@@ -34,6 +34,16 @@ const char* Variable(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// A session bus named in the environment or at its usual socket. The toolkit names a bus of
+// no transport ("disabled:") where there is neither, rather than start one that outlives us.
+bool SessionBusThere(const std::filesystem::path& runtime) {
+  if (const char* address = Variable("DBUS_SESSION_BUS_ADDRESS")) {
+    return std::string_view(address) != "disabled:";
+  }
+  std::error_code error;
+  return std::filesystem::is_socket(runtime / "bus", error);
+}
+
 int Fail(const std::string& line) {
   std::cerr << "quorvels: " << line << std::endl;
   return 1;
@@ -98,8 +108,7 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
 
   SessionKind session;
   session.wayland = wayland != nullptr;
-  // Without an address, the toolkit would start a session bus of its own that outlives us.
-  session.session_bus = Variable("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+  session.session_bus = SessionBusThere(*runtime);
   session.x11 = x11;
   if (session.session_bus && !dbus::SessionBusConnected(error)) return Fail(error);
 

@@ -36,6 +36,9 @@ PACKAGES=(
   # end-to-end tests on KDE's compositor: kwin_wayland with virtual outputs, under a session bus
   # of its own (dbus-run-session), whose screenshot interface the tests call
   kwin-wayland dbus
+  # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
+  # player's inhibit held from Python (GObject's Gio)
+  dbus-daemon libglib2.0-bin python3-gi
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

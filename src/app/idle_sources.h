@@ -1,0 +1,27 @@
+#pragma once
+// Where the idle watcher's idle time comes from in this session, and what already starts a
+// saver here.
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/idle_monitor.h"
+
+namespace quorvels {
+
+struct SessionKind {
+  bool wayland = false;             // WAYLAND_DISPLAY names the session's compositor
+  bool session_bus = false;         // DBUS_SESSION_BUS_ADDRESS is set (never autolaunch one)
+  xcb_connection_t* x11 = nullptr;  // the toolkit's X connection, on X11
+};
+
+// GNOME (Wayland or X11): org.gnome.Mutter.IdleMonitor. Other Wayland compositors: their idle
+// protocols, where this build has them. Other X11 sessions: the X screen-saver extension. Null,
+// with the reason in `error`, where none is there.
+std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, std::string& error);
+
+// The saver host already running in the session ("xscreensaver", "mate-screensaver"), or empty.
+std::string RunningSaverHost(const SessionKind& session);
+
+}  // namespace quorvels

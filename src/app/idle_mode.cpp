@@ -111,7 +111,16 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
               << std::endl;
     return 0;
   }
-  const std::unique_ptr<IdleMonitor> monitor = ChooseIdleMonitor(session, error);
+  qt::QtClock clock;
+  qt::QtEventLoop events(clock);
+  // Losing the compositor that the idle time comes from ends the watcher, as on X11.
+  IdleWatcher* running = nullptr;
+  auto compositor_lost = [&running, wayland] {
+    std::cerr << "quorvels: lost the connection to the Wayland compositor " << wayland << std::endl;
+    if (running != nullptr) running->Stop(1);
+  };
+  const std::unique_ptr<IdleMonitor> monitor =
+      ChooseIdleMonitor(session, events, compositor_lost, error);
   if (!monitor) return Fail("--idle: " + error);
 
   // Where the desktop owns the screen saver's name, it keeps the inhibits: ask it.
@@ -119,13 +128,12 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   const bool desktop_service = session.session_bus && dbus::NameHasOwner(dbus::kScreenSaverName);
   if (desktop_service) desktop = dbus::FindDesktopInhibit();
 
-  qt::QtClock clock;
-  qt::QtEventLoop events(clock);
   const std::string program = qt::OwnProgramFile();
   if (program.empty()) return Fail("cannot find this program's own file (/proc/self/exe)");
   qt::QtChildLauncher launcher(program);
   IdleWatcher watcher({events, clock, *monitor, launcher, desktop.get()},
                       options.wait_seconds * 1000, std::cerr);
+  running = &watcher;
 
   std::unique_ptr<dbus::ScreenSaverService> service;
   if (session.session_bus && !desktop_service) {

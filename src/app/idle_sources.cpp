@@ -3,29 +3,22 @@
 #include <array>
 #include <utility>
 
+#include "app/wayland_idle_source.h"
 #include "platform/dbus/mutter_idle_monitor.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/qt/x_idle_monitor.h"
 #include "platform/qt/x_saver_host.h"
 
 namespace quorvels {
-namespace {
 
-// A Wayland compositor's own idle notification (ext_idle_notifier_v1, org_kde_kwin_idle),
-// which also honours the clients' idle inhibitors. This build's Wayland backend has no idle
-// monitor yet: here is where it plugs in.
-std::unique_ptr<IdleMonitor> WaylandIdleMonitor(std::string& error) {
-  error = "this Wayland compositor's idle time cannot be read by this build";
-  return nullptr;
-}
-
-}  // namespace
-
-std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, std::string& error) {
+std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, EventLoop& events,
+                                               std::function<void()> compositor_lost,
+                                               std::string& error) {
   if (session.session_bus) {
     if (auto mutter = dbus::MutterIdleMonitor::Create()) return mutter;
   }
-  if (session.wayland) return WaylandIdleMonitor(error);
+  // The compositor's own notification also honours the clients' idle inhibitors.
+  if (session.wayland) return WaylandIdleSource::Open(events, std::move(compositor_lost), error);
   if (auto x11 = qt::XIdleMonitor::Create(session.x11)) return x11;
   error = "the X server has no screen-saver extension to read the idle time from";
   return nullptr;

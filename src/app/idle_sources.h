@@ -3,9 +3,11 @@
 // saver here.
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/ui/event_loop.h"
 #include "platform/ui/idle_monitor.h"
 
 namespace quorvels {
@@ -17,9 +19,12 @@ struct SessionKind {
 };
 
 // GNOME (Wayland or X11): org.gnome.Mutter.IdleMonitor. Other Wayland compositors: their idle
-// protocols, where this build has them. Other X11 sessions: the X screen-saver extension. Null,
-// with the reason in `error`, where none is there.
-std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, std::string& error);
+// protocols (ext_idle_notifier_v1, else org_kde_kwin_idle), on a connection of the watcher's
+// own, which `events` pumps and whose loss runs `compositor_lost` as a task. Other X11
+// sessions: the X screen-saver extension. Null, with the reason in `error`, where none is there.
+std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, EventLoop& events,
+                                               std::function<void()> compositor_lost,
+                                               std::string& error);
 
 // The saver host already running in the session ("xscreensaver", "mate-screensaver"), or empty.
 std::string RunningSaverHost(const SessionKind& session);

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "app/wayland_idle_source.h"
 #include "platform/dbus/mutter_idle_monitor.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/qt/x_idle_monitor.h"
@@ -11,15 +10,18 @@
 
 namespace quorvels {
 
-std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, EventLoop& events,
-                                               std::function<void()> compositor_lost,
-                                               std::string& error) {
+IdleMonitor* ChooseIdleMonitor(const SessionKind& session, std::unique_ptr<IdleMonitor>& made,
+                               std::string& error) {
   if (session.session_bus) {
-    if (auto mutter = dbus::MutterIdleMonitor::Create()) return mutter;
+    made = dbus::MutterIdleMonitor::Create();
+    if (made) return made.get();
   }
-  // The compositor's own notification also honours the clients' idle inhibitors.
-  if (session.wayland) return WaylandIdleSource::Open(events, std::move(compositor_lost), error);
-  if (auto x11 = qt::XIdleMonitor::Create(session.x11)) return x11;
+  if (session.wayland) {
+    if (session.wayland_idle == nullptr) error = session.wayland_idle_error;
+    return session.wayland_idle;
+  }
+  made = qt::XIdleMonitor::Create(session.x11);
+  if (made) return made.get();
   error = "the X server has no screen-saver extension to read the idle time from";
   return nullptr;
 }

@@ -6,17 +6,17 @@
 
 namespace quorvels {
 
-std::unique_ptr<WaylandIdleSource> WaylandIdleSource::Open(EventLoop& events,
-                                                           std::function<void()> lost,
-                                                           std::string& error) {
+std::unique_ptr<wayland::Connection> WaylandIdleSource::Connect(std::string& error) {
+  return wayland::Connection::Open(error, wayland::Purpose::kIdle);
+}
+
+std::unique_ptr<WaylandIdleSource> WaylandIdleSource::Start(
+    std::unique_ptr<wayland::Connection> connection, EventLoop& events,
+    std::function<void()> lost) {
   std::unique_ptr<WaylandIdleSource> source(new WaylandIdleSource(events, std::move(lost)));
-  source->connection_ = wayland::Connection::Open(error, wayland::Purpose::kIdle);
-  if (source->connection_ == nullptr) return nullptr;
+  source->connection_ = std::move(connection);
+  // Connect made sure of a seat and a notifier.
   source->monitor_ = wayland::WaylandIdleMonitor::Create(*source->connection_, events);
-  if (source->monitor_ == nullptr) {
-    error = "the Wayland compositor offers no seat to watch the idle time of";
-    return nullptr;
-  }
   wl_display* display = source->connection_->display();
   source->readable_ =
       std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);

@@ -17,10 +17,14 @@ namespace quorvels {
 
 class WaylandIdleSource : public IdleMonitor {
  public:
-  // Null with `error` set where the compositor cannot be reached or offers neither protocol.
-  // `lost` runs once, as a task of `events`, when the compositor has gone away.
-  static std::unique_ptr<WaylandIdleSource> Open(EventLoop& events, std::function<void()> lost,
-                                                 std::string& error);
+  // Connects for the idle time alone (before the toolkit starts, so that the toolkit needs no
+  // display connection of its own); null with `error` set where the compositor cannot be
+  // reached or offers neither protocol.
+  static std::unique_ptr<wayland::Connection> Connect(std::string& error);
+  // Watches on `connection`, whose socket the toolkit's loop (running by now) pumps. `lost`
+  // runs once, as a task of `events`, when the compositor has gone away.
+  static std::unique_ptr<WaylandIdleSource> Start(std::unique_ptr<wayland::Connection> connection,
+                                                  EventLoop& events, std::function<void()> lost);
   ~WaylandIdleSource() override;
   WaylandIdleSource(const WaylandIdleSource&) = delete;
   WaylandIdleSource& operator=(const WaylandIdleSource&) = delete;

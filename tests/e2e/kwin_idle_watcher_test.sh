@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The idle watcher on KWin 5.27 (idle time from ext_idle_notifier_v1), on KWin's session bus,
+# where nobody else owns org.freedesktop.ScreenSaver (KWin runs without its screen locker): the
+# saver starts after the wait, a key of the fake input ends it, it starts again; a Wayland idle
+# inhibitor and a D-Bus inhibit each keep it off until released; losing KWin ends it.
+source "$(dirname "$0")/kwin_lib.sh"
+source "$(dirname "$0")/idle_watcher_checks.sh"
+start_kwin 2 1920 1080
+# The picture is drawn on the first output: two shots of it a moment apart differ.
+saver_shows() {
+  kwin_shot Virtual-0 draw-a.png && sleep 0.3 && kwin_shot Virtual-0 draw-b.png &&
+    (($("$PNG_PROBE" differ "$OUT/draw-a.png" "$OUT/draw-b.png") > 0))
+}
+end_input() { kwin_key "$KEY_A"; }
+
+check_idle_watcher ext_idle_notifier_v1
+check_compositor_loss stop_kwin
+COMPOSITOR_STOP=

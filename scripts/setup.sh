@@ -27,9 +27,15 @@ PACKAGES=(
   # (xdg-shell), XKB keymaps, Qt's Wayland platform for the dialog, and wl-clipboard, whose
   # wl-copy holds a copied picture after the saver exits
   libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wl-clipboard
+  # KDE's idle protocol (org_kde_kwin_idle, all that sway 1.7 offers) for the idle watcher, and
+  # KDE's fake input for the tests' keys on KWin
+  plasma-wayland-protocols
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
+  # end-to-end tests on KDE's compositor: kwin_wayland with virtual outputs, under a session bus
+  # of its own (dbus-run-session), whose screenshot interface the tests call
+  kwin-wayland dbus
   # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
   # player's inhibit held from Python (GObject's Gio)
   dbus-daemon libglib2.0-bin python3-gi

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "app/idle_sources.h"
+#include "app/wayland_idle_source.h"
 #include "base/text_number.h"
 #include "idle/idle_options.h"
 #include "idle/idle_watcher.h"
@@ -98,8 +99,15 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   lock.Note(std::to_string(getpid()));
 
   std::string error;
-  const qt::ToolkitPlatform platform =
-      wayland != nullptr ? qt::ToolkitPlatform::kWayland : qt::ToolkitPlatform::kX11;
+  // Where the compositor tells idle time itself, the watcher's own connection is the one it
+  // needs: the toolkit then opens none, and cannot end the process on the compositor's loss
+  // before the watcher says so.
+  std::string wayland_idle_error;
+  std::unique_ptr<wayland::Connection> wayland_connection =
+      wayland != nullptr ? WaylandIdleSource::Connect(wayland_idle_error) : nullptr;
+  const qt::ToolkitPlatform platform = wayland_connection   ? qt::ToolkitPlatform::kNoDisplay
+                                       : wayland != nullptr ? qt::ToolkitPlatform::kWayland
+                                                            : qt::ToolkitPlatform::kX11;
   const std::unique_ptr<QApplication> toolkit = qt::StartToolkit(program_name, error, platform);
   if (!toolkit) return Fail(error);
   xcb_connection_t* x11 = platform == qt::ToolkitPlatform::kX11 ? qt::ToolkitConnection() : nullptr;
@@ -110,6 +118,7 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   session.wayland = wayland != nullptr;
   session.session_bus = SessionBusThere(*runtime);
   session.x11 = x11;
+  session.wayland_idle_error = wayland_idle_error;
   if (session.session_bus && !dbus::SessionBusConnected(error)) return Fail(error);
 
   const std::string host = RunningSaverHost(session);
@@ -120,21 +129,35 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
               << std::endl;
     return 0;
   }
-  const std::unique_ptr<IdleMonitor> monitor = ChooseIdleMonitor(session, error);
-  if (!monitor) return Fail("--idle: " + error);
+  qt::QtClock clock;
+  qt::QtEventLoop events(clock);
+  // Losing the compositor ends the watcher with one line and status 1, as on X11.
+  IdleWatcher* running = nullptr;
+  std::unique_ptr<WaylandIdleSource> wayland_idle;
+  if (wayland_connection) {
+    wayland_idle =
+        WaylandIdleSource::Start(std::move(wayland_connection), events, [&running, wayland] {
+          std::cerr << "quorvels: lost the connection to the Wayland compositor " << wayland
+                    << std::endl;
+          if (running != nullptr) running->Stop(1);
+        });
+    session.wayland_idle = wayland_idle.get();
+  }
+  std::unique_ptr<IdleMonitor> made_monitor;
+  IdleMonitor* monitor = ChooseIdleMonitor(session, made_monitor, error);
+  if (monitor == nullptr) return Fail("--idle: " + error);
 
   // Where the desktop owns the screen saver's name, it keeps the inhibits: ask it.
   std::unique_ptr<DesktopInhibit> desktop;
   const bool desktop_service = session.session_bus && dbus::NameHasOwner(dbus::kScreenSaverName);
   if (desktop_service) desktop = dbus::FindDesktopInhibit();
 
-  qt::QtClock clock;
-  qt::QtEventLoop events(clock);
   const std::string program = qt::OwnProgramFile();
   if (program.empty()) return Fail("cannot find this program's own file (/proc/self/exe)");
   qt::QtChildLauncher launcher(program);
   IdleWatcher watcher({events, clock, *monitor, launcher, desktop.get()},
                       options.wait_seconds * 1000, std::cerr);
+  running = &watcher;
 
   std::unique_ptr<dbus::ScreenSaverService> service;
   if (session.session_bus && !desktop_service) {

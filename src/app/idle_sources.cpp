@@ -9,24 +9,19 @@
 #include "platform/qt/x_saver_host.h"
 
 namespace quorvels {
-namespace {
 
-// A Wayland compositor's own idle notification (ext_idle_notifier_v1, org_kde_kwin_idle),
-// which also honours the clients' idle inhibitors. This build's Wayland backend has no idle
-// monitor yet: here is where it plugs in.
-std::unique_ptr<IdleMonitor> WaylandIdleMonitor(std::string& error) {
-  error = "this Wayland compositor's idle time cannot be read by this build";
-  return nullptr;
-}
-
-}  // namespace
-
-std::unique_ptr<IdleMonitor> ChooseIdleMonitor(const SessionKind& session, std::string& error) {
+IdleMonitor* ChooseIdleMonitor(const SessionKind& session, std::unique_ptr<IdleMonitor>& made,
+                               std::string& error) {
   if (session.session_bus) {
-    if (auto mutter = dbus::MutterIdleMonitor::Create()) return mutter;
+    made = dbus::MutterIdleMonitor::Create();
+    if (made) return made.get();
   }
-  if (session.wayland) return WaylandIdleMonitor(error);
-  if (auto x11 = qt::XIdleMonitor::Create(session.x11)) return x11;
+  if (session.wayland) {
+    if (session.wayland_idle == nullptr) error = session.wayland_idle_error;
+    return session.wayland_idle;
+  }
+  made = qt::XIdleMonitor::Create(session.x11);
+  if (made) return made.get();
   error = "the X server has no screen-saver extension to read the idle time from";
   return nullptr;
 }

@@ -42,6 +42,9 @@ PACKAGES=(
   # ...and on a headless GNOME Shell 43, with its session manager (builtin mode) and settings
   # daemon, which offers org.freedesktop.ScreenSaver and hands the inhibits to the former
   gnome-shell gnome-session-bin gnome-settings-daemon
+  # ...and on KWin as Plasma runs it: PowerDevil, to which KWin's screen locker hands the
+  # inhibits, and upowerd, without which PowerDevil does not start
+  powerdevil upower
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -150,7 +150,8 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   // Where the desktop owns the screen saver's name, it keeps the inhibits: ask it.
   std::unique_ptr<DesktopInhibit> desktop;
   const bool desktop_service = session.session_bus && dbus::NameHasOwner(dbus::kScreenSaverName);
-  if (desktop_service) desktop = dbus::FindDesktopInhibit();
+  bool desktop_found = false;
+  if (desktop_service) desktop = dbus::FindDesktopInhibit(desktop_found);
 
   const std::string program = qt::OwnProgramFile();
   if (program.empty()) return Fail("cannot find this program's own file (/proc/self/exe)");
@@ -168,9 +169,10 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
     std::cerr << "quorvels: no session bus (DBUS_SESSION_BUS_ADDRESS is not set): players "
                  "cannot hold the saver off"
               << std::endl;
-  } else if (desktop_service && !desktop) {
+  } else if (desktop_service && !desktop_found) {
     std::cerr << "quorvels: " << dbus::kScreenSaverName
-              << " belongs to another program, whose inhibits the idle watcher cannot see"
+              << " belongs to another program, and neither GNOME's session manager nor KDE's "
+                 "power management answers yet: until one does, players cannot hold the saver off"
               << std::endl;
   }
 

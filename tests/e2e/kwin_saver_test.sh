@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
 # The saver on KWin 5.27 with two outputs: it comes up through the layer shell over both,
-# above the windows on each, draws on the first, ends on a key and on a button of KWin's fake
+# above the windows on each (a full-screen one on the second), draws on the first, ends on a key and on a button of KWin's fake
 # input, and leaves the windows as they were.
 source "$(dirname "$0")/kwin_lib.sh"
 start_kwin 2 1920 1080
 WINDOW_COLOUR=336699
-WINDOW_PIXELS=$((160 * 120))
+declare -A WINDOW_PIXELS=([Virtual-0]=$((160 * 120)) [Virtual-1]=$((1920 * 1080)))
 
 colour_on() { "$PNG_PROBE" count "$OUT/$2" "$WINDOW_COLOUR"; }
 # window_shows OUTPUT: true when the probe's window shows whole on that output.
-window_shows() { kwin_shot "$1" "window-$1.png" && (($(colour_on "$1" "window-$1.png") == WINDOW_PIXELS)); }
+window_shows() {
+  kwin_shot "$1" "window-$1.png" && (($(colour_on "$1" "window-$1.png") == WINDOW_PIXELS[$1]))
+}
 # covered OUTPUT: true when none of the window's colour shows on that output.
 covered() { kwin_shot "$1" "covered-$1.png" && (($(colour_on "$1" "covered-$1.png") == 0)); }
 
-# A window on each output: KWin places a new window on the output under the pointer.
+# A window on each output, full-screen on the second: KWin places a new window on the output
+# under the pointer.
 kwin_move_to 960 540
 start_bg window-0 "$IDLE_PROBE" window
 wait_until 30 window_shows Virtual-0 || fail "the window on the first output does not show"
 kwin_move_to 2880 540
-start_bg window-1 "$IDLE_PROBE" window
-wait_until 30 window_shows Virtual-1 || fail "the window on the second output does not show"
-note "a window shows on each output"
+start_bg window-1 "$IDLE_PROBE" window fullscreen
+wait_until 30 window_shows Virtual-1 || fail "the full-screen window on the second output does not show"
+note "a window shows on the first output, a full-screen one on the second"
 
 # run_saver NAME: the saver started, covering both outputs and drawing on the first; its pid
 # in SAVER.

@@ -39,6 +39,12 @@ PACKAGES=(
   # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
   # player's inhibit held from Python (GObject's Gio)
   dbus-daemon libglib2.0-bin python3-gi
+  # ...and on a headless GNOME Shell 43, with its session manager (builtin mode) and settings
+  # daemon, which offers org.freedesktop.ScreenSaver and hands the inhibits to the former
+  gnome-shell gnome-session-bin gnome-settings-daemon
+  # ...and on KWin as Plasma runs it: PowerDevil, to which KWin's screen locker hands the
+  # inhibits, and upowerd, without which PowerDevil does not start
+  powerdevil upower
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

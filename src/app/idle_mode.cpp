@@ -35,6 +35,16 @@ const char* Variable(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// A session bus named in the environment or at its usual socket. The toolkit names a bus of
+// no transport ("disabled:") where there is neither, rather than start one that outlives us.
+bool SessionBusThere(const std::filesystem::path& runtime) {
+  if (const char* address = Variable("DBUS_SESSION_BUS_ADDRESS")) {
+    return std::string_view(address) != "disabled:";
+  }
+  std::error_code error;
+  return std::filesystem::is_socket(runtime / "bus", error);
+}
+
 int Fail(const std::string& line) {
   std::cerr << "quorvels: " << line << std::endl;
   return 1;
@@ -106,8 +116,7 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
 
   SessionKind session;
   session.wayland = wayland != nullptr;
-  // Without an address, the toolkit would start a session bus of its own that outlives us.
-  session.session_bus = Variable("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+  session.session_bus = SessionBusThere(*runtime);
   session.x11 = x11;
   session.wayland_idle_error = wayland_idle_error;
   if (session.session_bus && !dbus::SessionBusConnected(error)) return Fail(error);
@@ -141,7 +150,8 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
   // Where the desktop owns the screen saver's name, it keeps the inhibits: ask it.
   std::unique_ptr<DesktopInhibit> desktop;
   const bool desktop_service = session.session_bus && dbus::NameHasOwner(dbus::kScreenSaverName);
-  if (desktop_service) desktop = dbus::FindDesktopInhibit();
+  bool desktop_found = false;
+  if (desktop_service) desktop = dbus::FindDesktopInhibit(desktop_found);
 
   const std::string program = qt::OwnProgramFile();
   if (program.empty()) return Fail("cannot find this program's own file (/proc/self/exe)");
@@ -159,9 +169,10 @@ int RunIdleMode(std::span<const std::string_view> args, const char* program_name
     std::cerr << "quorvels: no session bus (DBUS_SESSION_BUS_ADDRESS is not set): players "
                  "cannot hold the saver off"
               << std::endl;
-  } else if (desktop_service && !desktop) {
+  } else if (desktop_service && !desktop_found) {
     std::cerr << "quorvels: " << dbus::kScreenSaverName
-              << " belongs to another program, whose inhibits the idle watcher cannot see"
+              << " belongs to another program, and neither GNOME's session manager nor KDE's "
+                 "power management answers yet: until one does, players cannot hold the saver off"
               << std::endl;
   }
 

@@ -125,12 +125,16 @@ on_bus org.freedesktop.DBus.NameHasOwner org.freedesktop.ScreenSaver | grep -q f
 note "SIGTERM ends the watcher (by the signal) and its saver, and frees the bus name"
 
 # --- a running xscreensaver starts the saver itself: the watcher says so and ends ---
-xprop -root -f _SCREENSAVER_VERSION 8s -set _SCREENSAVER_VERSION 6.06
+# The daemon's mark on a top-level window of its own, as xscreensaver-command finds it (the
+# real daemon: xscreensaver_test.sh).
+title_window xss-stand-in "xscreensaver stand-in"
+xprop -id "$WINDOW_ID" -f _SCREENSAVER_VERSION 8s -set _SCREENSAVER_VERSION 6.06
 said=$(timeout 20 "$QUORVELS" --idle --wait "$WAIT" 2>&1) && status=0 || status=$?
 [[ $status == 0 && $said == "quorvels: xscreensaver already runs in this session and starts the saver itself; the idle watcher does nothing" ]] ||
   fail "beside xscreensaver: status $status, said [$said]"
-xprop -root -remove _SCREENSAVER_VERSION
-note "beside xscreensaver's root-window mark it says so in one line and ends"
+kill "$WINDOW_PID"
+wait "$WINDOW_PID" 2>/dev/null || true
+note "beside xscreensaver's window mark it says so in one line and ends"
 
 # --- a bad --wait is told in one line, with status 2 ---
 said=$("$QUORVELS" --idle --wait 0 2>&1) && status=0 || status=$?

@@ -16,7 +16,9 @@ KEY_LEFTSHIFT=42
 
 # start_kwin OUTPUTS WIDTH HEIGHT: KWin with OUTPUTS virtual outputs of WIDTHxHEIGHT side by
 # side, named Virtual-0, Virtual-1...; exports WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS
-# (the session's bus, which KWin is on) for the user's commands.
+# (the session's bus, which KWin is on) for the user's commands. KWIN_LOCKER= (empty) keeps
+# its screen locker, which then owns org.freedesktop.ScreenSaver as on Plasma.
+KWIN_LOCKER=${KWIN_LOCKER---no-lockscreen}
 start_kwin() {
   local outputs=${1:-2} width=${2:-1920} height=${3:-1080}
   command -v kwin_wayland >/dev/null || fail "kwin_wayland is not installed (see scripts/setup.sh)"
@@ -32,7 +34,7 @@ echo "\$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/kwin.bus.new"
 mv "$XDG_RUNTIME_DIR/kwin.bus.new" "$XDG_RUNTIME_DIR/kwin.bus"
 echo \$\$ >"$XDG_RUNTIME_DIR/kwin.pid"
 exec "$E2E_WORK/kwin_wayland" --virtual --width $width --height $height \\
-  --output-count $outputs --socket $KWIN_SOCKET --no-lockscreen --no-global-shortcuts
+  --output-count $outputs --socket $KWIN_SOCKET $KWIN_LOCKER --no-global-shortcuts
 SESSION
   chmod 644 "$E2E_WORK/kwin_session.sh"
   # No permission checks: the fake input and the screenshot interface serve any client.

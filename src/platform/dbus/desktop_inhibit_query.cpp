@@ -42,9 +42,7 @@ constexpr uint kGnomeIdleFlag = 8;
 // PowerDevil's PolicyAgent: 4 is ChangeScreenSettings, which Plasma's screen saver inhibits.
 constexpr uint kKdeScreenSettings = 4;
 
-}  // namespace
-
-std::unique_ptr<DesktopInhibit> FindDesktopInhibit() {
+std::unique_ptr<DesktopInhibit> FindNow() {
   if (NameHasOwner("org.gnome.SessionManager")) {
     return std::make_unique<BusQuery>("org.gnome.SessionManager", "/org/gnome/SessionManager",
                                       "org.gnome.SessionManager", "IsInhibited", kGnomeIdleFlag);
@@ -55,6 +53,29 @@ std::unique_ptr<DesktopInhibit> FindDesktopInhibit() {
         "org.kde.Solid.PowerManagement.PolicyAgent", "HasInhibition", kKdeScreenSettings);
   }
   return nullptr;
+}
+
+// A session's services start in no fixed order: one that is not there yet is looked for again
+// at the next question.
+class LateQuery : public DesktopInhibit {
+ public:
+  bool IdleInhibited() override {
+    if (!found_) found_ = FindNow();
+    return found_ && found_->IdleInhibited();
+  }
+  const char* Source() const override { return found_ ? found_->Source() : "the desktop"; }
+
+ private:
+  std::unique_ptr<DesktopInhibit> found_;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopInhibit> FindDesktopInhibit(bool& found) {
+  std::unique_ptr<DesktopInhibit> now = FindNow();
+  found = now != nullptr;
+  if (now) return now;
+  return std::make_unique<LateQuery>();
 }
 
 }  // namespace quorvels::dbus

@@ -9,7 +9,8 @@
 
 namespace quorvels::dbus {
 
-// The one of this session's desktop, or null where neither runs.
-std::unique_ptr<DesktopInhibit> FindDesktopInhibit();
+// The one of this session's desktop; `found` false where neither runs yet, and then each
+// question looks for them again.
+std::unique_ptr<DesktopInhibit> FindDesktopInhibit(bool& found);
 
 }  // namespace quorvels::dbus

@@ -18,7 +18,7 @@ class ScreenSaverAdaptor : public QObject {
   ScreenSaverAdaptor(InhibitSink& sink, std::function<void(const QString&)> on_caller)
       : sink_(sink), on_caller_(std::move(on_caller)) {}
 
- public Q_SLOTS:
+ public Q_SLOTS:  // NOLINT(readability-redundant-access-specifiers): moc reads it
   uint Inhibit(const QString& application, const QString& reason, const QDBusMessage& message);
   void UnInhibit(uint cookie);
   void SimulateUserActivity();

@@ -17,7 +17,7 @@ class SignalRelay : public QObject {
   explicit SignalRelay(std::function<void(const QDBusMessage&)> on_message)
       : on_message_(std::move(on_message)) {}
 
- public Q_SLOTS:
+ public Q_SLOTS:  // NOLINT(readability-redundant-access-specifiers): moc reads it
   void Receive(const QDBusMessage& message) {
     RunGuarded([this, &message] { on_message_(message); });
   }

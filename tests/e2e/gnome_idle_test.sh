@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The idle watcher on a headless GNOME Shell 43 (Wayland, no X) with GNOME's session manager
 # (gnome-session in its builtin mode, an empty session of ours), as an unprivileged user of
-# the test's own: Mutter's idle monitor starts the saver after the wait, a key through
+# the test's own: the README's lines turn the installed unit on and off (against a stand-in for
+# `systemctl --user`); Mutter's idle monitor starts the saver after the wait, a key through
 # Mutter's remote desktop ends it, it starts again; a player's inhibit on
 # org.freedesktop.ScreenSaver (which GNOME's settings daemon hands to the session manager)
 # keeps it off, and so does `gnome-session-inhibit --inhibit idle`; releasing either lets it
@@ -75,17 +76,18 @@ wait_until 60 has_name org.gnome.SessionManager ||
   { tail -20 "$OUT/session.log" >&2; fail "gnome-session did not start"; }
 # GNOME's settings daemon offers org.freedesktop.ScreenSaver and hands its inhibits on.
 wait_until 60 has_name org.freedesktop.ScreenSaver || fail "nobody offers org.freedesktop.ScreenSaver"
-# The shell opens its overview once started up: wait for that, then close it.
+# The shell opens its overview once started up: wait for that (a loaded machine may take long,
+# and a shell may have opened it before the first look), then close it, until it stays closed.
 overview() {
   on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
     org.gnome.Shell OverviewActive | grep -q "$1"
 }
-wait_until 60 overview true || fail "the shell's overview never opened: is the shell up?"
+wait_until 60 overview true || echo "note: the overview was not seen open; closing it anyway"
 close_overview() {
   on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-    org.gnome.Shell OverviewActive '<false>' && overview false
+    org.gnome.Shell OverviewActive '<false>' && overview false && sleep 2 && overview false
 }
-wait_until 30 close_overview || fail "cannot close the overview"
+wait_until 60 close_overview || fail "cannot close the overview"
 USER_ENV+=(WAYLAND_DISPLAY="$DISPLAY_NAME")
 idle_inhibited() {
   on_bus -d org.gnome.SessionManager -o /org/gnome/SessionManager \
@@ -111,6 +113,34 @@ send() {
 # A virtual device's first event is lost: one of each kind first.
 send move
 send key
+
+# --- the README's lines for GNOME, as written, with the installed unit ---
+source "$SOURCE_DIR/tests/lib/readme_block.sh"
+prefix=$E2E_WORK/prefix
+cmake --install "$BUILD_DIR" --component Unspecified --prefix "$prefix" >"$OUT/install.log" ||
+  fail "cmake --install failed: $(cat "$OUT/install.log")"
+chmod -R a+rX "$prefix"
+mkdir -p "$E2E_WORK/bin"
+ln -s "$SOURCE_DIR/tests/install/systemctl_stand_in.sh" "$E2E_WORK/bin/systemctl"
+as_user mkdir -p "$HOME/.config"
+# As in a desktop session: the user's config folder is ~/.config, which the unit's %E names.
+unit_env=(env -u XDG_CONFIG_HOME PATH="$E2E_WORK/bin:/usr/local/bin:/usr/bin:/bin"
+  STAND_IN_UNIT_DIR="$prefix/lib/systemd/user")
+lock=$XDG_RUNTIME_DIR/quorvels-window-idle-watcher-${DISPLAY_NAME//[^A-Za-z0-9]/-}.lock
+as_user "${unit_env[@]}" bash -c "$(readme_block "$SOURCE_DIR/README.md" idle-systemd-on)" \
+  </dev/null >"$OUT/on.out" 2>&1 || fail "the README's GNOME line to turn it on failed: $(cat "$OUT/on.out")"
+wait_until 20 test -s "$lock" || fail "the unit's watcher took no lock: $(cat "$XDG_RUNTIME_DIR"/stand-in-*.log)"
+unit_watcher=$(cat "$lock")
+E2E_PIDS+=("$unit_watcher")
+args=$(tr '\0' ' ' <"/proc/$unit_watcher/cmdline")
+[[ $args == "$prefix/bin/quorvels --idle --wait 300 " ]] || fail "the unit's watcher runs as [$args]"
+as_user "${unit_env[@]}" bash -c "$(readme_block "$SOURCE_DIR/README.md" idle-systemd-off)" \
+  </dev/null >"$OUT/off.out" 2>&1 || fail "the README's GNOME line to turn it off failed: $(cat "$OUT/off.out")"
+ended() { local state; state=$(ps -o stat= -p "$1") || return 0; [[ $state == Z* ]]; }
+wait_until 20 ended "$unit_watcher" || fail "the unit's watcher runs on after the off line"
+[[ ! -s $XDG_RUNTIME_DIR/stand-in-quorvels-idle.service.log ]] ||
+  fail "the unit's watcher said: $(cat "$XDG_RUNTIME_DIR/stand-in-quorvels-idle.service.log")"
+note "the README's GNOME lines start the installed watcher (--wait 300) on GNOME Shell, and end it"
 
 start_bg watcher "$QUORVELS" --idle --wait "$WAIT"
 WATCHER=$BG_PID

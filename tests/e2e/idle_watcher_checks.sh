@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The idle watcher's checks on a running Wayland compositor, shared by the tests of each one
-# (sourced after its lib). The test defines saver_shows (the saver's picture is on the screen)
-# and end_input (input that ends a saver and counts as activity).
+# (sourced after its lib). The test defines saver_shows (the saver's picture is on the screen),
+# end_input (input that ends a saver and counts as activity) and end_click (a button, which
+# ends it even after a window mapped over it: KWin 5.27 gives such a window the keyboard).
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
@@ -71,12 +72,13 @@ check_idle_watcher() {
   [[ $(saver_children) != "$first" ]] || fail "the same saver process again"
   note "input ends it, and it starts again after the next wait"
 
-  end_input
-  wait_until 30 saver_gone || fail "input did not end the saver"
+  # Taken while the saver runs, so that it holds from the very start of the next wait.
   start_bg inhibitor "$IDLE_PROBE" inhibit
   local inhibitor=$BG_PID
   wait_until 20 grep -qx inhibiting "$OUT/inhibitor.out" ||
     fail "the inhibitor's window did not show: $(err_of inhibitor)"
+  end_click
+  wait_until 30 saver_gone || fail "input did not end the saver"
   stays_gone "$HELD_CHECK" || fail "the saver started while a Wayland idle inhibitor was held"
   kill -USR1 "$inhibitor"
   wait_until 20 grep -qx released "$OUT/inhibitor.out" || fail "the inhibitor was not released"

@@ -6,7 +6,8 @@
 //   idle_probe inhibit              a small window holding an idle inhibitor: prints
 //                                   "inhibiting" once it shows; on SIGUSR1 it destroys the
 //                                   inhibitor, prints "released" and keeps the window
-//   idle_probe window               the same window without an inhibitor: prints "shown"
+//   idle_probe window [fullscreen]  the same window without an inhibitor (full-screen on the
+//                                   output the compositor chooses): prints "shown"
 // Each line is flushed as it is printed, so a test can wait for it.
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -129,6 +130,9 @@ struct ProbeWindow {
   xdg_surface* shell_surface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   std::shared_ptr<quorvels::wayland::ShmBuffer> buffer;
+  // The compositor's size where it gives one (a full-screen window's), else the window's own.
+  int32_t width = 160;
+  int32_t height = 120;
   bool shown = false;
   bool closed = false;
 
@@ -136,21 +140,28 @@ struct ProbeWindow {
     auto& w = *static_cast<ProbeWindow*>(data);
     xdg_surface_ack_configure(shell_surface, serial);
     if (w.shown) return;
-    w.buffer = quorvels::wayland::ShmBuffer::Create(w.connection->shm(), 160, 120);
+    w.buffer = quorvels::wayland::ShmBuffer::Create(w.connection->shm(), w.width, w.height);
     if (w.buffer == nullptr) return;
     std::fill(w.buffer->Data(), w.buffer->Data() + w.buffer->Size(), 0x00336699);
     wl_surface_attach(w.surface, w.buffer->buffer(), 0, 0);
-    wl_surface_damage_buffer(w.surface, 0, 0, 160, 120);
+    wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
     wl_surface_commit(w.surface);
     w.shown = true;
   }
-  static void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+  static void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
+                                  wl_array*) {
+    auto& w = *static_cast<ProbeWindow*>(data);
+    if (width > 0 && height > 0 && !w.shown) {
+      w.width = width;
+      w.height = height;
+    }
+  }
   static void OnToplevelClose(void* data, xdg_toplevel*) {
     static_cast<ProbeWindow*>(data)->closed = true;
   }
 };
 
-int ShowWindow(bool inhibit) {
+int ShowWindow(bool inhibit, bool fullscreen) {
   // The release comes as a signal, which a test sends to the probe however it was started.
   sigset_t release_set;
   sigemptyset(&release_set);
@@ -180,6 +191,7 @@ int ShowWindow(bool inhibit) {
   xdg_toplevel_add_listener(window.toplevel, &kToplevelListener, &window);
   xdg_toplevel_set_title(window.toplevel, "idle inhibitor");
   xdg_toplevel_set_app_id(window.toplevel, "idle_probe");
+  if (fullscreen) xdg_toplevel_set_fullscreen(window.toplevel, nullptr);
   zwp_idle_inhibitor_v1* inhibitor =
       inhibit ? zwp_idle_inhibit_manager_v1_create_inhibitor(g.inhibit_manager, window.surface)
               : nullptr;
@@ -221,8 +233,11 @@ int main(int argc, char** argv) {
   if (action == "watch" && argc > 2) {
     return Watch(static_cast<uint32_t>(std::stoul(argv[2])), argc > 3 ? argv[3] : "");
   }
-  if (action == "inhibit") return ShowWindow(true);
-  if (action == "window") return ShowWindow(false);
-  std::fprintf(stderr, "usage: idle_probe offers | watch MS [ext|kde] | inhibit | window\n");
+  if (action == "inhibit") return ShowWindow(true, false);
+  if (action == "window") {
+    return ShowWindow(false, argc > 2 && std::string_view(argv[2]) == "fullscreen");
+  }
+  std::fprintf(stderr,
+               "usage: idle_probe offers | watch MS [ext|kde] | inhibit | window [fullscreen]\n");
   return 2;
 }

@@ -48,5 +48,23 @@ foreach(size 48 256)
     RENAME quorvels.png)
 endforeach()
 
+# The idle watcher as a systemd user unit, tied to the graphical session and off until the user
+# enables it (the package has no maintainer script that would).
+set(QUORVELS_SYSTEMD_USER_UNIT_DIR "lib/systemd/user" CACHE STRING
+  "Where systemd's user manager looks for units, relative to the prefix or absolute")
+# Its ExecStart names the program under the prefix of the install itself (`--prefix`, or the
+# package's /usr), so the file is made at install time, just before it is copied.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(unit_program "${CMAKE_INSTALL_BINDIR}/quorvels")
+else()
+  set(unit_program "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorvels")
+endif()
+set(unit_file "${CMAKE_BINARY_DIR}/install/systemd/quorvels-idle.service")
+install(CODE "
+  set(QUORVELS_PROGRAM \"${unit_program}\")
+  configure_file(\"${data_dir}/systemd/quorvels-idle.service.in\" \"${unit_file}\" @ONLY)
+")
+install(FILES "${unit_file}" DESTINATION ${QUORVELS_SYSTEMD_USER_UNIT_DIR})
+
 include(cmake/Package.cmake)
 include(cmake/InstallTests.cmake)

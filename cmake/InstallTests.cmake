@@ -11,6 +11,8 @@ endfunction()
 quorvels_install_test(install_tree)
 quorvels_install_test(man_page)
 quorvels_install_test(desktop_entry)
+# The idle watcher's user unit, and the README's lines that turn it on and off.
+quorvels_install_test(idle_unit)
 quorvels_install_test(package_build FIXTURES_SETUP quorvels_package)
 # It compiles the program once more, with the package's flags: minutes on two cores.
 set_tests_properties(install_package_build PROPERTIES TIMEOUT 900)

@@ -29,6 +29,9 @@ PACKAGES=(
   # (xdg-shell), XKB keymaps, Qt's Wayland platform for the dialog, and wl-clipboard, whose
   # wl-copy holds a copied picture after the saver exits
   libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wl-clipboard
+  # KDE's idle protocol (org_kde_kwin_idle, all that sway 1.7 offers) for the idle watcher, and
+  # KDE's fake input for the tests' keys on KWin
+  plasma-wayland-protocols
   # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
   # daemon, and Weston for a compositor without the layer shell
   sway grim wtype swayidle weston
@@ -41,6 +44,20 @@ PACKAGES=(
   # end-to-end tests on GNOME: the headless shell, its buses (dbus-daemon) and gdbus for the
   # shell's overview
   gnome-shell dbus-daemon libglib2.0-bin
+  # end-to-end tests on KDE's compositor: kwin_wayland with virtual outputs, under a session bus
+  # of its own (dbus-run-session), whose screenshot interface the tests call
+  kwin-wayland dbus
+  # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
+  # player's inhibit held from Python (GObject's Gio)
+  dbus-daemon libglib2.0-bin python3-gi
+  # ...and on a headless GNOME Shell 43, with its session manager (builtin mode) and settings
+  # daemon, which offers org.freedesktop.ScreenSaver and hands the inhibits to the former
+  gnome-shell gnome-session-bin gnome-settings-daemon
+  # ...and on KWin as Plasma runs it: PowerDevil, to which KWin's screen locker hands the
+  # inhibits, and upowerd, without which PowerDevil does not start
+  powerdevil upower
+  # ...and on KWin's X11 session
+  kwin-x11
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

@@ -255,6 +255,22 @@ TEST(TitleLock, WithoutARuntimeFolderTheLocksGoToAPrivateOne) {
   EXPECT_NE(error.find("has mode 0755"), std::string::npos) << error;
 }
 
+TEST(TitleLock, TheHoldersNoteIsReadOnlyWhileItHolds) {
+  testing::TempFolder folder;
+  EXPECT_EQ(TitleLockNote(folder.path(), "idle watcher :1"), std::nullopt) << "never made";
+  {
+    TitleLock lock(folder.path(), "idle watcher :1");
+    ASSERT_TRUE(lock.held());
+    EXPECT_TRUE(lock.Note("123456"));
+    EXPECT_TRUE(lock.Note("42"));  // a shorter note replaces the longer one whole
+    EXPECT_EQ(TitleLockNote(folder.path(), "idle watcher :1"), "42");
+    EXPECT_FALSE(TitleLock().Note("1")) << "a lock that holds nothing writes nothing";
+  }
+  // Nobody holds it now: no pid to act on.
+  EXPECT_EQ(TitleLockNote(folder.path(), "idle watcher :1"), std::nullopt);
+  WaitForTitleRelease(folder.path(), "idle watcher :1");  // free: returns at once
+}
+
 TEST(TitleLock, ARuntimeFolderMustBeAnAbsolutePath) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string kept = saved != nullptr ? saved : "";

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/helper_modes.h"
+#include "app/idle_mode.h"
 #include "app/snapshot_options.h"
+#include "idle/idle_options.h"
 #include "platform/posix/file_store.h"
 #include "platform/posix/store_root.h"
 #include "platform/posix/termination_signals.h"
@@ -87,11 +89,16 @@ int RunSaverOnWayland(const std::string& argument_text, const HostArguments& hos
 // run, if one did.
 int RunOnDesktop(int argc, char** argv, int& ended_by) {
   const std::span<const char* const> arguments(argv + 1, argc > 0 ? argc - 1 : 0);
-  // Only the Linux program renders snapshots and takes the X11 hosts' words.
-  const std::string usage = std::string(kSnapshotUsage) + std::string(kHostWordsUsage);
+  // Only the Linux program renders snapshots, watches for idle and takes the X11 hosts' words.
+  const std::string usage =
+      std::string(kSnapshotUsage) + std::string(kIdleUsage) + std::string(kHostWordsUsage);
   if (const std::optional<int> status =
           RunInformationSwitch(ArgumentText(arguments), std::cout, usage)) {
     return *status;
+  }
+  if (!arguments.empty() && std::string_view(arguments[0]) == "--idle") {
+    const std::vector<std::string_view> words(arguments.begin() + 1, arguments.end());
+    return RunIdleMode(words, argv[0], ended_by);
   }
 
   // A screen-saver host's words and setting options; a bad one needs no display to be told.

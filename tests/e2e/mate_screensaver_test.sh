@@ -95,6 +95,13 @@ DAEMON=$(session_pids -f '^mate-screensaver( |$)')
 # No lock: a key is to end the saver, not to ask for a password.
 on_bus gsettings set org.mate.screensaver lock-enabled false
 
+# The idle watcher leaves the session to the daemon (org.mate.ScreenSaver), in one line.
+said=$(timeout 20 "${as_user[@]}" "${user_env[@]}" "DBUS_SESSION_BUS_ADDRESS=$BUS" "$PROGRAM" \
+  --idle --wait 3 2>&1) && status=0 || status=$?
+[[ $status == 0 && $said == "quorvels: mate-screensaver already runs in this session and starts the saver itself; the idle watcher does nothing" ]] ||
+  fail "--idle beside mate-screensaver: status $status, said [$said]"
+note "--idle beside mate-screensaver says so in one line and ends"
+
 # ours_of PARENT: our program's processes started by PARENT (by the file they run).
 ours_of() {
   local pid

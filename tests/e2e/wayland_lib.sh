@@ -8,6 +8,7 @@ set -euo pipefail
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 QUORVELS=$BUILD_DIR/quorvels
 VIRTUAL_POINTER=$BUILD_DIR/virtual_pointer
+IDLE_PROBE=$BUILD_DIR/idle_probe
 PNG_PROBE=$BUILD_DIR/png_probe
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-wl.XXXXXX")
 chmod 755 "$E2E_WORK"
@@ -61,7 +62,10 @@ wl_cleanup() {
   local pid
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n $COMPOSITOR_PID ]]; then
+  # A compositor that needs more than a signal to its pid names its own way to stop.
+  if [[ -n ${COMPOSITOR_STOP:-} ]]; then
+    "$COMPOSITOR_STOP"
+  elif [[ -n $COMPOSITOR_PID ]]; then
     kill "$COMPOSITOR_PID" 2>/dev/null || true
     wait "$COMPOSITOR_PID" 2>/dev/null || true
   fi

@@ -87,6 +87,12 @@ wait_until 15 bash -c "cat '$E2E_WORK/daemon.out' '$E2E_WORK/daemon.err' | grep 
   fail "the xscreensaver daemon did not start: $(daemon_log | tail -5)"
 wait_until 10 xss_command -version || fail "xscreensaver-command cannot reach the daemon"
 
+# --- the idle watcher leaves the session to the daemon, saying so in one line ---
+said=$(timeout 20 env -u DBUS_SESSION_BUS_ADDRESS "$QUORVELS" --idle --wait 3 2>&1) && status=0 || status=$?
+[[ $status == 0 && $said == "quorvels: xscreensaver already runs in this session and starts the saver itself; the idle watcher does nothing" ]] ||
+  fail "--idle beside the daemon: status $status, said [$said]"
+note "--idle beside the running daemon says so in one line and ends"
+
 # --- -activate: our picture, full screen, changing ---
 readme_try || fail "the README's lines to try the saver failed"
 wait_until 10 one_hack || fail "the daemon did not start quorvels: $(daemon_log | tail -5)"

@@ -13,6 +13,7 @@ root=$stage$prefix
 
 cat >"$WORK/expected" <<'LIST'
 file bin/quorvels
+file lib/systemd/user/quorvels-idle.service
 file share/applications/quorvels.desktop
 file share/applications/screensavers/quorvels.desktop
 file share/icons/hicolor/256x256/apps/quorvels.png

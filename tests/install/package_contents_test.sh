@@ -8,6 +8,7 @@ deb=$(package_file)
 
 cat >"$WORK/expected" <<'LIST'
 -rwxr-xr-x ./usr/bin/quorvels
+-rw-r--r-- ./usr/lib/systemd/user/quorvels-idle.service
 lrwxrwxrwx ./usr/libexec/xscreensaver/quorvels -> ../../bin/quorvels
 -rw-r--r-- ./usr/share/applications/quorvels.desktop
 -rw-r--r-- ./usr/share/applications/screensavers/quorvels.desktop
@@ -33,6 +34,14 @@ dpkg-deb -x "$deb" "$WORK/tree"
 zcat "$WORK/tree/usr/share/man/man6/quorvels.6.gz" | cmp -s - "$SOURCE_DIR/data/man/quorvels.6" ||
   fail "the packaged manual page is not data/man/quorvels.6"
 note "the compressed manual page is the source page"
+
+unit=$WORK/tree/usr/lib/systemd/user/quorvels-idle.service
+grep -qx 'ExecStart=/usr/bin/quorvels --idle --wait ${WAIT}' "$unit" ||
+  fail "the packaged unit does not run /usr/bin/quorvels: $(grep ExecStart "$unit")"
+dpkg-deb -e "$deb" "$WORK/control"
+maintainer_scripts=$(ls "$WORK/control" | grep -vx -e control -e md5sums || true)
+[[ -z $maintainer_scripts ]] || fail "maintainer scripts (which could enable the unit): $maintainer_scripts"
+note "the user unit runs /usr/bin/quorvels --idle, and no maintainer script enables it"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(program_version)

@@ -21,17 +21,19 @@ declare -A may=(
   [platform/qt]="$platform platform/posix"
   [platform/wayland]="$platform platform/posix"
   [platform/win32]="$platform"
+  [platform/dbus]="$platform"
   [settings]="$platform"
   [render]="$platform settings"
   [saver]="$platform settings render"
-  [config]="$platform settings render saver"
-  [startup]="$platform settings render saver config"
+  [idle]="$platform settings render saver"
+  [config]="$platform settings render saver idle"
+  [startup]="$platform settings render saver idle config"
   [app]="*"
 )
 # Headers of a window toolkit or of a system's window interface: for the backends (and app) only.
 toolkit='^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|xcb/.*|X11/.*|wayland-.*|xkbcommon/.*|windows\.h|winuser\.h|wingdi\.h|commctrl\.h|shellapi\.h|objbase\.h)$'
 declare -A backend=([platform/sim]=1 [platform/posix]=1 [platform/qt]=1 [platform/wayland]=1
-  [platform/win32]=1 [app]=1)
+  [platform/win32]=1 [platform/dbus]=1 [app]=1)
 
 # The layer folder of a path inside src, the longest prefix that is one, into `layer` (no
 # subshell: this runs for every include).

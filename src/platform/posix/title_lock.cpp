@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -129,6 +130,33 @@ TitleLock& TitleLock::operator=(TitleLock&& other) noexcept {
     path_ = std::move(other.path_);
   }
   return *this;
+}
+
+bool TitleLock::Note(std::string_view text) {
+  if (fd_ < 0 || ftruncate(fd_, 0) != 0) return false;
+  return pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+}
+
+std::optional<std::string> TitleLockNote(const std::filesystem::path& folder,
+                                         std::string_view title) {
+  const int fd = open(TitleLockPath(folder, title).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> note;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    std::array<char, 64> buffer{};
+    const ssize_t got = pread(fd, buffer.data(), buffer.size(), 0);
+    note = std::string(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  close(fd);
+  return note;
+}
+
+void WaitForTitleRelease(const std::filesystem::path& folder, std::string_view title) {
+  const int fd = open(TitleLockPath(folder, title).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  while (flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
+  close(fd);
 }
 
 bool TitleHeldElsewhere(const std::filesystem::path& folder, std::string_view title) {

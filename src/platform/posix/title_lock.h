@@ -45,6 +45,9 @@ class TitleLock {
   TitleLock& operator=(const TitleLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
+  // Leaves a short note in the lock file for whoever finds the lock held (the holder's pid);
+  // false when it cannot be written.
+  bool Note(std::string_view text);
 
  private:
   void Release();
@@ -55,5 +58,12 @@ class TitleLock {
 
 // Whether another process holds the title's lock.
 bool TitleHeldElsewhere(const std::filesystem::path& folder, std::string_view title);
+
+// The holder's note, while another process holds the lock; nullopt when none holds it.
+std::optional<std::string> TitleLockNote(const std::filesystem::path& folder,
+                                         std::string_view title);
+
+// Blocks until no process holds the title's lock.
+void WaitForTitleRelease(const std::filesystem::path& folder, std::string_view title);
 
 }  // namespace quorvels::posix

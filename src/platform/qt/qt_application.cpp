@@ -124,6 +124,8 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   if (platform == ToolkitPlatform::kWayland) {
     setenv("QT_QPA_PLATFORM", "wayland", 1);
+  } else if (platform == ToolkitPlatform::kNoDisplay) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   } else {
     // The X11 calls need the xcb platform; under Wayland that is XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 1);

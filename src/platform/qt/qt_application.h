@@ -14,6 +14,10 @@ inline constexpr const char* kApplicationName = "SCRNSAVE:quorvels";
 enum class ToolkitPlatform {
   kX11,      // xcb: everything, X11 windows of other programs included
   kWayland,  // Qt's Wayland platform, for the dialog in a Wayland session without X
+  // No display connection (the offscreen platform), for a mode that shows no window and talks
+  // to the display server on a connection of its own: the toolkit then cannot end the process
+  // on that server's loss before the mode says so.
+  kNoDisplay,
 };
 
 // Null, with the reason in `error`, when the display cannot be opened.

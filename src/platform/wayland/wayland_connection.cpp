@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ext-idle-notify-v1-client-protocol.h"
+#include "idle-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -48,7 +50,7 @@ bool CompositorReachable(std::string& error) {
   return true;
 }
 
-std::unique_ptr<Connection> Connection::Open(std::string& error) {
+std::unique_ptr<Connection> Connection::Open(std::string& error, Purpose purpose) {
   std::unique_ptr<Connection> c(new Connection());
   c->display_ = wl_display_connect(nullptr);
   if (c->display_ == nullptr) {
@@ -61,6 +63,17 @@ std::unique_ptr<Connection> Connection::Open(std::string& error) {
   if (!c->Roundtrip() || !c->Roundtrip()) {
     error = "the Wayland compositor closed the connection";
     return nullptr;
+  }
+  if (purpose == Purpose::kIdle) {
+    if (c->idle_notifier_ == nullptr && c->kde_idle_ == nullptr) {
+      error = "the Wayland compositor offers neither ext_idle_notifier_v1 nor org_kde_kwin_idle";
+      return nullptr;
+    }
+    if (c->seat_ == nullptr) {
+      error = "the Wayland compositor offers no wl_seat, whose idle time is watched";
+      return nullptr;
+    }
+    return c;
   }
   if (c->compositor_ == nullptr || c->shm_ == nullptr) {
     error = "the Wayland compositor offers no wl_compositor or wl_shm";
@@ -85,6 +98,9 @@ Connection::~Connection() {
       wl_output_destroy(output->proxy);
     }
   }
+  if (idle_notifier_ != nullptr) ext_idle_notifier_v1_destroy(idle_notifier_);
+  // KDE's manager has no destructor request: the proxy alone goes.
+  if (kde_idle_ != nullptr) org_kde_kwin_idle_destroy(kde_idle_);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
   if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
@@ -137,6 +153,11 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     static const wl_seat_listener kSeatListener = {&Connection::OnSeatCapabilities,
                                                    &Connection::OnSeatName};
     wl_seat_add_listener(c.seat_, &kSeatListener, &c);
+  } else if (kind == ext_idle_notifier_v1_interface.name && c.idle_notifier_ == nullptr) {
+    c.idle_notifier_ =
+        Bind<ext_idle_notifier_v1>(registry, name, &ext_idle_notifier_v1_interface, version, 1);
+  } else if (kind == org_kde_kwin_idle_interface.name && c.kde_idle_ == nullptr) {
+    c.kde_idle_ = Bind<org_kde_kwin_idle>(registry, name, &org_kde_kwin_idle_interface, version, 1);
   } else if (kind == wl_output_interface.name && version >= 2) {
     auto output = std::make_unique<Output>();
     output->global_name = name;

@@ -1,7 +1,7 @@
 #pragma once
 // The connection to the compositor and the globals the backend binds: the compositor, shared
 // memory, the shells (layer shell where the compositor has one, xdg-shell otherwise), the seat
-// and every output, followed as they come and go.
+// and every output, followed as they come and go, and the idle notifiers the idle watcher uses.
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
 
 namespace quorvels::wayland {
 
@@ -35,11 +37,19 @@ std::string DisplayName();
 // which cannot fail gently (Qt aborts); `error` says why not.
 bool CompositorReachable(std::string& error);
 
+// What the connection is opened for, and so which globals it must find.
+enum class Purpose {
+  // The saver's surfaces: a compositor, shared memory and a shell.
+  kSaver,
+  // The idle watcher: a seat and an idle notifier, and no surface of its own.
+  kIdle,
+};
+
 class Connection {
  public:
   // Connects to $WAYLAND_DISPLAY and learns its globals and outputs; null with `error` set
-  // when there is no compositor or it lacks what the saver needs.
-  static std::unique_ptr<Connection> Open(std::string& error);
+  // when there is no compositor or it lacks what `purpose` needs.
+  static std::unique_ptr<Connection> Open(std::string& error, Purpose purpose = Purpose::kSaver);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -56,6 +66,10 @@ class Connection {
   // WL_SEAT_CAPABILITY_* bits as last told, and who is told of a change.
   uint32_t seat_capabilities() const { return seat_capabilities_; }
   std::function<void(uint32_t)> on_seat_capabilities;
+  // The idle notifiers, each null where the compositor lacks it: the staging protocol, and
+  // KDE's older one, which is all that some compositors (sway 1.7) offer.
+  ext_idle_notifier_v1* idle_notifier() const { return idle_notifier_; }
+  org_kde_kwin_idle* kde_idle() const { return kde_idle_; }
 
   // Described outputs in the order the compositor announced them: the first one is where
   // the picture goes.
@@ -101,6 +115,8 @@ class Connection {
   wl_seat* seat_ = nullptr;
   uint32_t seat_version_ = 0;
   uint32_t seat_capabilities_ = 0;
+  ext_idle_notifier_v1* idle_notifier_ = nullptr;
+  org_kde_kwin_idle* kde_idle_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
 
   static const wl_registry_listener kRegistryListener;

@@ -14,7 +14,9 @@ wait_until 15 as_user "$IDLE_PROBE" offers || fail "weston does not answer"
 [[ -z $(as_user "$IDLE_PROBE" offers | grep -E 'ext_idle_notifier_v1|org_kde_kwin_idle') ]] ||
   fail "weston offers an idle protocol after all: $(as_user "$IDLE_PROBE" offers)"
 
-start_bg watcher "$QUORVELS" --idle --wait 1
+# Here the toolkit opens its own Wayland connection, and keeps its registry's proxies past exit:
+# only the slow unwinder sees their toolkit frames, which the sanitizer build's leak list names.
+start_bg watcher env LSAN_OPTIONS="${LSAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$QUORVELS" --idle --wait 1
 wait_exit "$BG_PID" 30 || fail "the watcher runs on a compositor that tells no idle time"
 ((EXIT_STATUS == 1)) || fail "the watcher ended with status $EXIT_STATUS, not 1"
 [[ $(err_of watcher) == "quorvels: --idle: the Wayland compositor offers neither ext_idle_notifier_v1 nor org_kde_kwin_idle" ]] ||

@@ -45,6 +45,8 @@ PACKAGES=(
   # ...and on KWin as Plasma runs it: PowerDevil, to which KWin's screen locker hands the
   # inhibits, and upowerd, without which PowerDevil does not start
   powerdevil upower
+  # ...and on KWin's X11 session
+  kwin-x11
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

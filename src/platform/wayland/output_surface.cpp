@@ -62,7 +62,13 @@ OutputSurface::~OutputSurface() {
 
 void OutputSurface::Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage) {
   if (buffer == nullptr) return;
-  if (buffer != attached_ && buffer != next_) {
+  // Another buffer of the same chain holds the picture shown plus the damage: only the
+  // damage is new to the surface.
+  const ShmBuffer* last = next_ != nullptr ? next_.get() : attached_.get();
+  const bool continues =
+      last != nullptr &&
+      (last == buffer.get() || (buffer->picture() != 0 && buffer->picture() == last->picture()));
+  if (!continues) {
     damage_ = {{0, 0, buffer->width(), buffer->height()}};
   } else {
     damage_.insert(damage_.end(), damage.begin(), damage.end());
@@ -86,6 +92,8 @@ void OutputSurface::Commit() {
   }
   damage_.clear();
   attached_ = next_;
+  // The compositor reads it from now until it releases it.
+  attached_->Hold();
   static const wl_callback_listener kFrameListener = {&OutputSurface::OnFrameDone};
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);

@@ -41,8 +41,11 @@ class OutputSurface {
   Output& output() const { return output_; }
   int32_t scale() const { return scale_; }
 
+  // Nothing was shown on it yet.
+  bool Fresh() const { return attached_ == nullptr && next_ == nullptr; }
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
-  // it counts as changed when the buffer is new to the surface).
+  // it counts as changed when the buffer does not continue the picture shown). The buffer
+  // is committed at once, or when the frame on its way is done; it is held from then on.
   void Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage);
 
  private:

@@ -160,9 +160,11 @@ std::shared_ptr<ShmBuffer> WaylandWindowSystem::BlackBuffer(const Output& output
 
 void WaylandWindowSystem::ShowPictureOn(Window& window, OutputSurface& surface,
                                         const std::vector<PixelRect>& damage) {
-  const auto* store = dynamic_cast<const ShmPixelStore*>(window.image->Store());
-  if (store == nullptr) return;  // no shared memory for it: nothing can be shown
-  surface.Show(store->buffer(), damage);
+  auto* pixels = dynamic_cast<SwapPixels*>(window.image->Store());
+  if (pixels == nullptr) return;  // no shared memory for it: nothing can be shown
+  // A new surface is given the picture in a buffer the compositor does not hold.
+  if (surface.Fresh() && pixels->Current()->Held()) window.image->ReclaimPixels();
+  surface.Show(CurrentBuffer(*pixels), damage);
 }
 
 void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
@@ -174,6 +176,7 @@ void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
   std::vector<PixelRect> parts = image.PartsToPresent(region);
   for (PixelRect& part : parts) part = part.Intersect(image.Bounds());
   std::erase_if(parts, [](const PixelRect& part) { return part.Empty(); });
+  if (auto* pixels = dynamic_cast<SwapPixels*>(window.image->Store())) pixels->Presented(parts);
   for (const auto& surface : window.surfaces) {
     if (surface->output().global_name == window.picture_output) {
       ShowPictureOn(window, *surface, parts);
@@ -186,9 +189,7 @@ std::unique_ptr<PixelStore> WaylandWindowSystem::NewPixelStore(WindowHandle hand
                                                                int32_t height) {
   auto it = windows_.find(handle);
   if (it == windows_.end() || it->second.style != WindowStyle::kBorderless) return nullptr;
-  std::shared_ptr<ShmBuffer> buffer = ShmBuffer::Create(connection_.shm(), width, height);
-  if (buffer == nullptr) return nullptr;
-  return std::make_unique<ShmPixelStore>(std::move(buffer));
+  return NewShmPixels(connection_.display(), connection_.shm(), width, height);
 }
 
 void WaylandWindowSystem::CloseAll() {

@@ -89,7 +89,7 @@ void SwapPixels::SwitchTo(std::size_t to, const PixelRect& unpresented) {
 Pixel* SwapPixels::Reclaim(const PixelRect& unpresented) {
   SetLent(false);
   if (!Current()->Held()) return Data();
-  server_->AwaitReleases(0);
+  server_->AwaitReleases(server_->AnswersAtOnce() ? kWaitMs : 0);
   for (int waited = 0;;) {
     if (!Current()->Held()) return Data();
     if (const int free = FreeSlot(); free >= 0) {

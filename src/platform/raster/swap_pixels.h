@@ -56,6 +56,9 @@ class SwapPixels : public PixelStore {
     // Takes in what the server has said about its buffers, waiting up to `timeout_ms` for
     // word of one when none has come; false when no more can come (the connection is gone).
     virtual bool AwaitReleases(int timeout_ms) = 0;
+    // AwaitReleases answers for sure and at once (a round trip): it is asked before a second
+    // buffer is made.
+    virtual bool AnswersAtOnce() const { return false; }
   };
 
   // Never more buffers than this: with both of two held, the chain waits for one.

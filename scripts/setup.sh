@@ -27,9 +27,13 @@ PACKAGES=(
   # (xdg-shell), XKB keymaps, Qt's Wayland platform for the dialog, and wl-clipboard, whose
   # wl-copy holds a copied picture after the saver exits
   libwayland-dev wayland-protocols libxkbcommon-dev qt6-wayland wl-clipboard
-  # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
-  # daemon, and Weston for a compositor without the layer shell
-  sway grim wtype swayidle weston
+  # end-to-end tests on Wayland: headless sway and its swaynag bar and background (swaybg),
+  # screenshots, keys, the idle daemon, and Weston for a compositor without the layer shell
+  # and for GL (through llvmpipe)
+  sway swaybg grim wtype swayidle weston
+  # KWin for its fractional scales (wp_fractional_scale_v1), run headless in a session bus of
+  # its own (dbus-run-session)
+  kwin-wayland dbus
   # code style checks
   clang-format clang-tidy
   # install and package tests: the package's Depends (dpkg-shlibdeps), lintian, the desktop

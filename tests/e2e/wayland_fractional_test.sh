@@ -17,10 +17,17 @@ chmod 755 "$E2E_WORK/kwin" "$E2E_WORK/kwin/kwin_wayland"
 COMPOSITOR_PID=$!
 wait_until 30 test -S "$XDG_RUNTIME_DIR/quorvels-kwin" || { cat "$OUT/kwin.log" >&2; fail "no kwin"; }
 USER_ENV+=(WAYLAND_DISPLAY=quorvels-kwin)
-# dbus-run-session passes no SIGTERM on: the compositor itself is ended at exit.
+# dbus-run-session passes no SIGTERM on, and ended first it would leave its bus behind: the
+# compositor itself is ended at exit, and the session then ends with its bus.
 kwin_pid() { pgrep -u "$OWNER" -f "^$E2E_WORK/kwin/kwin_wayland" | head -n1; }
 wait_until 10 kwin_pid >/dev/null || fail "kwin's process not found"
-E2E_PIDS+=("$(kwin_pid)")
+KWIN_PID=$(kwin_pid)
+end_kwin() {
+  kill "$KWIN_PID" 2>/dev/null || true
+  if [[ -n $COMPOSITOR_PID ]] && wait_exit "$COMPOSITOR_PID" 20; then COMPOSITOR_PID=; fi
+  wl_cleanup
+}
+trap end_kwin EXIT
 
 start_bg saver env WAYLAND_DEBUG=1 "$QUORVELS" /s
 saver=$BG_PID

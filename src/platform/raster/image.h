@@ -43,8 +43,9 @@ class Image {
 
   // Unchecked row access for the drawing routines, which clip first.
   Pixel* Row(int32_t y) {
-    if (store_ != nullptr && store_->Lent()) [[unlikely]]
+    if (store_ != nullptr && store_->Lent()) [[unlikely]] {
       Reclaim();
+    }
     uniform_.reset();
     return data_ + static_cast<std::size_t>(y) * width_;
   }

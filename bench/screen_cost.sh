@@ -20,9 +20,10 @@
 #                     cross build beside BUILD_DIR, build-windows/Quorvels.scr, when it and Wine
 #                     are there)
 #   --no-windows      leave the Windows build out
-#   --host NAME       where the programs run: x11 (a private Xvfb) or sway (a private headless
-#                     sway with pixman, the programs speaking Wayland); repeat for both
-#                     (default: both, sway where it is installed)
+#   --host NAME       where the programs run: x11 (a private Xvfb), sway (a private headless
+#                     sway with pixman, the programs speaking Wayland) or weston (a private
+#                     headless Weston with its GL renderer, llvmpipe here); repeat for more
+#                     (default: x11, and sway where it is installed)
 #
 # For every size it starts one private Xvfb, and the cases take turns on it, round after round.
 # A turn prints, from one run of the program:
@@ -38,7 +39,8 @@
 #   - wakeups: how often the program woke, per second: the voluntary context switches of its
 #     main thread (/proc/PID/status), where the event loop waits, over the turn; all_threads:
 #     those of every thread of it (/proc/PID/task/*/status), the toolkit's own included.
-# On sway the compositor stands where the X server does, and no first picture is measured.
+# On sway and Weston the compositor stands where the X server does, and no first picture is
+# measured.
 # A table per size sums the rounds up at the end, with each Windows build's cost over each
 # Linux program's at the same speed.
 #
@@ -94,7 +96,8 @@ if ((!${#hosts[@]})); then
   if command -v sway >/dev/null; then hosts+=(sway); fi
 fi
 for host in "${hosts[@]}"; do
-  [[ $host == x11 || $host == sway ]] || die "not a host: $host (x11 or sway)"
+  [[ $host == x11 || $host == sway || $host == weston ]] ||
+    die "not a host: $host (x11, sway or weston)"
 done
 if ((!use_windows)); then
   windows=()
@@ -256,8 +259,10 @@ sway_env() {
   [[ -z ${WAYLAND_DISPLAY:-} ]] || sway_run+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
 }
 
-start_sway() {
-  local size=$1
+# start_compositor HOST SIZE: a private headless sway or Weston; its pid in xvfb_pid (it stands
+# where the X server does).
+start_compositor() {
+  local host=$1 size=$2
   if [[ $(id -u) -eq 0 ]]; then
     sway_user=quorvels-wl-test
     if ! id -u "$sway_user" >/dev/null 2>&1; then
@@ -267,12 +272,18 @@ start_sway() {
     chmod 755 "$work"
     chown -R "$sway_user:" "$XDG_RUNTIME_DIR" "$HOME" "$XDG_CONFIG_HOME"
   fi
-  printf 'output HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
-  chmod 644 "$work/sway.conf"
   unset WAYLAND_DISPLAY
   sway_env
-  "${sway_run[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/sway.conf" </dev/null >"$work/sway.log" 2>&1 &
+  if [[ $host == sway ]]; then
+    printf 'output HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
+    chmod 644 "$work/sway.conf"
+    "${sway_run[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+      sway -c "$work/sway.conf" </dev/null >"$work/sway.log" 2>&1 &
+  else
+    "${sway_run[@]}" weston --backend=headless-backend.so --use-gl --width="${size%x*}" \
+      --height="${size#*x}" --socket=wayland-bench --no-config --idle-time=0 \
+      </dev/null >"$work/sway.log" 2>&1 &
+  fi
   xvfb_pid=$!
   local i socket
   for ((i = 0; i < 100; i++)); do
@@ -281,7 +292,7 @@ start_sway() {
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [[ -n $socket ]] || { cat "$work/sway.log" >&2; die "sway did not start"; }
+  [[ -n $socket ]] || { cat "$work/sway.log" >&2; die "$host did not start"; }
   export WAYLAND_DISPLAY=${socket##*/}
 }
 
@@ -313,7 +324,7 @@ run_case() {
   local on_wine=0
   [[ $label == *'(Wine)' ]] && on_wine=1
   local on_sway=0
-  [[ $label == *'(sway)' ]] && on_sway=1
+  [[ $label == *'(sway)' || $label == *'(weston)' ]] && on_sway=1
   ((on_sway)) || xsetroot -solid '#204060'
   printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
   [[ -z $sway_user ]] || chown "$sway_user:" "$XDG_CONFIG_HOME/Morwick/quorvels.ini"
@@ -387,7 +398,8 @@ run_case() {
   fi
   local image_bytes=$((width * height * 4))
   local server_name=xserver
-  ((on_sway)) && server_name=sway
+  [[ $label == *'(sway)' ]] && server_name=sway
+  [[ $label == *'(weston)' ]] && server_name=weston
   local line
   line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v wine="$on_wine" \
     -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" -v v=$((v1 - v0)) -v a=$((a1 - a0)) -v server="$server_name" \
@@ -464,19 +476,21 @@ for size in "${sizes[@]}"; do
   height=${size#*x}
   : >"$work/results.$size"
   for host in "${hosts[@]}"; do
-    if [[ $host == sway ]]; then
-      start_sway "$size"
-      echo "$size on sway ($WAYLAND_DISPLAY), turns of ${seconds} s after ${warmup} s, $rounds round(s)"
+    if [[ $host != x11 ]]; then
+      start_compositor "$host" "$size"
+      echo "$size on $host ($WAYLAND_DISPLAY), turns of ${seconds} s after ${warmup} s, $rounds round(s)"
       for ((round = 1; round <= rounds; round++)); do
         echo " round $round"
         for entry in "${programs[@]}"; do
           for speed in "${speeds[@]}"; do
             # shellcheck disable=SC2086  # the mode may be several words
-            run_case "${entry%%=*} $mode speed $speed (sway)" "$speed" "${entry#*=}" $mode
+            run_case "${entry%%=*} $mode speed $speed ($host)" "$speed" "${entry#*=}" $mode
           done
         done
       done
       stop_x
+      # The next compositor is found by its socket.
+      rm -f "$XDG_RUNTIME_DIR"/wayland-*
       unset WAYLAND_DISPLAY
       continue
     fi

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "platform/store/memory_store.h"
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
+#include "platform/store/memory_store.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"
 
@@ -77,7 +77,7 @@ struct PacedRun {
   void RunFor(int32_t close_after) {
     sim.events.At(kStart + close_after, [this] { target.Close(); });
     sim.events.SetTimeLimitAfter(close_after + 1000);
-    RunPatternWith(RenderContextOf(app), target, bands);
+    RunPatternWith(app, target, bands);
     EXPECT_FALSE(sim.events.TimeLimitHit());
   }
 

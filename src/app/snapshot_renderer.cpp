@@ -6,8 +6,8 @@
 #include "app/snapshot_target.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
-#include "render/random_back_color.h"
 #include "render/run_pattern.h"
+#include "render/random_back_color.h"
 #include "settings/app.h"
 
 namespace quorvels {
@@ -30,7 +30,7 @@ SnapshotResult RenderSnapshot(const SnapshotRequest& request, SettingsStore& sto
   sim.random.Use(background_random);
   target.SetBackColor(RandomBackColor(sim.platform.random));
   sim.random.Use(random);
-  RunPattern(RenderContextOf(app), target);
+  RunPattern(app, target);
   if (target.StepsDrawn() < target.StepsWanted()) {
     throw std::runtime_error("the renderer stopped after " + std::to_string(target.StepsDrawn()) +
                              " of " + std::to_string(target.StepsWanted()) + " steps");

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 
 #include "base/numbers.h"
 #include "render/handler_errors.h"
 #include "render/random_back_color.h"
-#include "render/step_pacer.h"
+#include "render/refresh_joiner.h"
+#include "render/step_schedule.h"
 #include "render/sweep_curves.h"
 #include "settings/load_settings.h"
 #include "settings/window_titles.h"
@@ -37,6 +37,15 @@ ColorRef RoundedColor(RandomSource& random) {
   return PackColorRef(channel[0], channel[1], channel[2]);
 }
 
+// When the first step of the next pass falls due, at the present delay, after step `step`:
+// a wake-up joins no steps past it, so the pass ends on time and shows before the next pattern.
+int32_t PassEnd(const StepSchedule& schedule, const Settings& settings, int32_t step) {
+  constexpr int64_t kFarAhead = 1 << 30;  // beyond any display period; keeps the tick sum safe
+  const int64_t left = std::max<int64_t>(int64_t{settings.SweepSteps} - 1 - step, 0);
+  const int64_t ms = std::min<int64_t>(left * settings.StepDelay, kFarAhead);
+  return TickAdd(schedule.Due(), static_cast<int32_t>(ms));
+}
+
 }  // namespace
 
 int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height) {
@@ -50,13 +59,13 @@ int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height) {
   return RoundToInt32(static_cast<double>(screen_px) / target_height);
 }
 
-void RunPatternWith(const RenderContext& context, Target& target, PatternPainter& painter) {
+void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   // Every pump of the renderer goes through this, so that its trap catches only its own errors.
-  HandlerErrorPump pump(context.platform.events);
-  Platform platform{context.platform.clock,   pump,
-                    context.platform.random,  context.platform.desktop,
-                    context.platform.windows, context.platform.dialogs};
-  Settings& settings = context.settings;
+  HandlerErrorPump pump(app.platform.events);
+  Platform platform{app.platform.clock,   pump,
+                    app.platform.random,  app.platform.desktop,
+                    app.platform.windows, app.platform.dialogs};
+  Settings& settings = app.settings;
   RandomSource& random = platform.random;
 
   random.SeedFromClock();
@@ -67,13 +76,13 @@ void RunPatternWith(const RenderContext& context, Target& target, PatternPainter
   // nothing but the zeroes of its start: then the stored values count, as for any renderer
   // without the dialog.
   if (platform.desktop.FindWindow(kConfigureLookupTitle) == 0 || !SettingsLoaded(settings)) {
-    LoadSettings(settings, context.store);
+    LoadSettings(settings, app.store);
   }
   // The command line's settings hold for the whole run, over whatever was loaded.
-  ApplySettingOverrides(context.overrides, settings);
+  ApplySettingOverrides(app.overrides, settings);
 
-  const std::function<bool()> window_exists = [&] { return platform.desktop.IsWindow(window); };
-  StepPacer pacer(platform.clock, platform.events);
+  const auto window_exists = [&] { return platform.desktop.IsWindow(window); };
+  StepSchedule schedule(platform.clock.TickCount());
   // A target that changes size (the screen changed, or the host's window) gets the pattern
   // started again at its new size, as on a first start.
   for (bool resized = false;; resized = true) {
@@ -93,7 +102,8 @@ void RunPatternWith(const RenderContext& context, Target& target, PatternPainter
       SeedCurves(curves, width, height, ShrinkFactor, settings, random);
       // A wake-up's bands are held back and written together just before they show: bands are
       // held only while their refresh is, so the pass's last refresh writes them too.
-      pacer.Begin(target, screen.refresh_hz, [&painter] { painter.Settle(); });
+      RefreshJoiner refresh(target, platform.clock, screen.refresh_hz,
+                            [&painter] { painter.Settle(); });
       while (window_exists() && same_size()) {
         if (settings.RestartPending) {
           target.SetBackColor(RandomBackColor(random));
@@ -108,14 +118,28 @@ void RunPatternWith(const RenderContext& context, Target& target, PatternPainter
                same_size()) {
           EvalStep(curves, i, settings);
           painter.HoldBand(i, target, curves);
-          pacer.StepDrawn(settings);
+          refresh.StepDrawn(
+              schedule.InBatch(schedule.NextDue(settings.StepDelay, platform.clock.TickCount())));
           platform.events.ProcessPending();
           target.AfterStep();
-          pacer.StepMade(settings, i, window_exists);
+
+          // Steps are due StepDelay apart (read afresh); the first two are not held back. The
+          // steps due by a wake-up are made in it, pumping between them; then the wait blocks in
+          // the pump, handling events as they come, until the next wake-up.
+          schedule.StepMade(settings.StepDelay, platform.clock.TickCount());
+          if (!schedule.NextInBatch()) {
+            if (refresh.Holding() && window_exists()) refresh.BeforeWait(schedule.Due());
+            const int32_t wake = refresh.WakeFor(schedule.Due(), PassEnd(schedule, settings, i));
+            while (TickDiff(platform.clock.TickCount(), wake) < 0 && window_exists()) {
+              platform.events.WaitUntil(wake);
+            }
+            schedule.BatchStarts(platform.clock.TickCount());
+          }
           ++i;
         }
         if (!same_size()) break;
-        pacer.PassEnds(window_exists);
+        // What the pass drew is on the screen before the pattern and curves of the next.
+        if (refresh.Holding() && window_exists()) refresh.Flush();
 
         if (settings.ClearFreq != 0 && window_exists()) {
           const float u = random.Next();

@@ -5,9 +5,9 @@
 
 namespace quorvels {
 
-void RunPattern(const RenderContext& context, Target& target) {
+void RunPattern(App& app, Target& target) {
   TilePainter painter;
-  RunPatternWith(context, target, painter);
+  RunPatternWith(app, target, painter);
 }
 
 }  // namespace quorvels

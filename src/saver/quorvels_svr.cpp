@@ -6,8 +6,8 @@
 
 #include "base/numbers.h"
 #include "platform/ui/desktop.h"
-#include "render/random_back_color.h"
 #include "render/run_pattern.h"
+#include "render/random_back_color.h"
 
 namespace quorvels {
 namespace {
@@ -82,7 +82,7 @@ void quorvelsSvr::OnActivate() {
     return;
   }
   renderer_started_ = true;
-  RunPattern(RenderContextOf(app_), *this);
+  RunPattern(app_, *this);
 }
 
 void quorvelsSvr::OnMouseDown(int16_t, int16_t, float, float) { Unload(); }

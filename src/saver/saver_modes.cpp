@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "render/random_back_color.h"
 #include "render/run_pattern.h"
 #include "saver/quorvels_preview.h"
 #include "saver/quorvels_svr.h"
+#include "render/random_back_color.h"
 #include "saver/window_number.h"
 
 namespace quorvels {
@@ -72,7 +72,7 @@ void ShowPreview(App& app) {
   }
   // A host may resize its window (xscreensaver does on a screen change): the picture fills it.
   picture.FollowClientOf(host);
-  RunPattern(RenderContextOf(app), picture);
+  RunPattern(app, picture);
   platform.desktop.SetParent(picture.hwnd(), previous);
 }
 

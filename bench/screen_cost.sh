@@ -20,6 +20,10 @@
 #                     cross build beside BUILD_DIR, build-windows/Quorvels.scr, when it and Wine
 #                     are there)
 #   --no-windows      leave the Windows build out
+#   --host NAME       where the programs run: x11 (a private Xvfb), sway (a private headless
+#                     sway with pixman, the programs speaking Wayland) or weston (a private
+#                     headless Weston with its GL renderer, llvmpipe here); repeat for more
+#                     (default: x11, and sway where it is installed)
 #
 # For every size it starts one private Xvfb, and the cases take turns on it, round after round.
 # A turn prints, from one run of the program:
@@ -31,7 +35,12 @@
 #     from the solid background that xsetroot set (bench/probe/first_picture_probe.cpp);
 #   - memory: the picture's memory, the proportional set size (Pss in /proc/PID/smaps) of the
 #     anonymous and shared-memory mappings of the program, plus what the X server's grew by
-#     since before the program started; in MiB and in screen images (width x height x 4 bytes).
+#     since before the program started; in MiB and in screen images (width x height x 4 bytes);
+#   - wakeups: how often the program woke, per second: the voluntary context switches of its
+#     main thread (/proc/PID/status), where the event loop waits, over the turn; all_threads:
+#     those of every thread of it (/proc/PID/task/*/status), the toolkit's own included.
+# On sway and Weston the compositor stands where the X server does, and no first picture is
+# measured.
 # A table per size sums the rounds up at the end, with each Windows build's cost over each
 # Linux program's at the same speed.
 #
@@ -52,6 +61,7 @@ use_floor=1
 use_windows=1
 windows=()
 build_dir=
+hosts=()
 
 die() {
   echo "screen_cost: $*" >&2
@@ -71,6 +81,7 @@ while (($#)); do
     --no-floor) use_floor=0; shift ;;
     --windows) windows+=("${2:?--windows needs NAME=PATH}"); shift 2 ;;
     --no-windows) use_windows=0; shift ;;
+    --host) hosts+=("${2:?--host needs x11 or sway}"); shift 2 ;;
     -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) die "unknown option $1" ;;
     *) build_dir=$1; shift ;;
@@ -80,6 +91,14 @@ build_dir=$(cd "${build_dir:-$here/../build}" && pwd)
 ((${#sizes[@]})) || sizes=(1920x1080)
 ((${#speeds[@]})) || speeds=(5 9)
 ((${#programs[@]})) || programs=("quorvels=$build_dir/quorvels")
+if ((!${#hosts[@]})); then
+  hosts=(x11)
+  if command -v sway >/dev/null; then hosts+=(sway); fi
+fi
+for host in "${hosts[@]}"; do
+  [[ $host == x11 || $host == sway || $host == weston ]] ||
+    die "not a host: $host (x11, sway or weston)"
+done
 if ((!use_windows)); then
   windows=()
 elif ((!${#windows[@]})) && command -v wine >/dev/null &&
@@ -178,6 +197,13 @@ wine_program_pid() {
   done
 }
 
+# wakeups PID: voluntary context switches of the process's main thread (/proc/PID/status),
+# where its event loop runs; wakeups_all PID: of all its threads (the toolkit's own included).
+wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/status"; }
+wakeups_all() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
 # cpu_ticks PID: user and system time of the process (all its threads) in clock ticks.
 cpu_ticks() {
   # The command name in parentheses may hold blanks; the fields after it are fixed.
@@ -219,6 +245,57 @@ start_x() {
   die "Xvfb did not start"
 }
 
+# sway_env: the start of a command line that runs what follows as the user the compositor
+# runs as, in the run's environment. sway refuses root, so root runs it as a user of the
+# tests' own (made as the Wayland tests make it). Every part execs: the pid is the program's.
+sway_user=
+sway_env() {
+  sway_run=(env -u DISPLAY)
+  if [[ -n $sway_user ]]; then
+    sway_run=(setpriv "--reuid=$sway_user" "--regid=$sway_user" --clear-groups env -i
+      PATH=/usr/bin:/bin HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+      XDG_CONFIG_HOME="$XDG_CONFIG_HOME")
+  fi
+  [[ -z ${WAYLAND_DISPLAY:-} ]] || sway_run+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+}
+
+# start_compositor HOST SIZE: a private headless sway or Weston; its pid in xvfb_pid (it stands
+# where the X server does).
+start_compositor() {
+  local host=$1 size=$2
+  if [[ $(id -u) -eq 0 ]]; then
+    sway_user=quorvels-wl-test
+    if ! id -u "$sway_user" >/dev/null 2>&1; then
+      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+        "$sway_user" || die "cannot make the user $sway_user"
+    fi
+    chmod 755 "$work"
+    chown -R "$sway_user:" "$XDG_RUNTIME_DIR" "$HOME" "$XDG_CONFIG_HOME"
+  fi
+  unset WAYLAND_DISPLAY
+  sway_env
+  if [[ $host == sway ]]; then
+    printf 'output HEADLESS-1 resolution %s\n' "$size" >"$work/sway.conf"
+    chmod 644 "$work/sway.conf"
+    "${sway_run[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+      sway -c "$work/sway.conf" </dev/null >"$work/sway.log" 2>&1 &
+  else
+    "${sway_run[@]}" weston --backend=headless-backend.so --use-gl --width="${size%x*}" \
+      --height="${size#*x}" --socket=wayland-bench --no-config --idle-time=0 \
+      </dev/null >"$work/sway.log" 2>&1 &
+  fi
+  xvfb_pid=$!
+  local i socket
+  for ((i = 0; i < 100; i++)); do
+    socket=$(compgen -G "$XDG_RUNTIME_DIR/wayland-*" | grep -v lock | head -n1 || true)
+    [[ -n $socket ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $socket ]] || { cat "$work/sway.log" >&2; die "$host did not start"; }
+  export WAYLAND_DISPLAY=${socket##*/}
+}
+
 stop_x() {
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
@@ -246,8 +323,11 @@ run_case() {
   shift 2
   local on_wine=0
   [[ $label == *'(Wine)' ]] && on_wine=1
-  xsetroot -solid '#204060'
+  local on_sway=0
+  [[ $label == *'(sway)' || $label == *'(weston)' ]] && on_sway=1
+  ((on_sway)) || xsetroot -solid '#204060'
   printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
+  [[ -z $sway_user ]] || chown "$sway_user:" "$XDG_CONFIG_HOME/Morwick/quorvels.ini"
   if ((on_wine)); then
     wine_env wine reg add 'HKCU\Software\VB and VBA Program Settings\Morwick\quorvels' \
       /v Speed /t REG_SZ /d "$speed" /f </dev/null >/dev/null 2>&1 ||
@@ -256,7 +336,11 @@ run_case() {
   local x_kib_before
   x_kib_before=$(picture_kib "$xvfb_pid")
   local first=
-  if [[ $label == wake-ups* ]]; then
+  if ((on_sway)); then
+    sway_env
+    "${sway_run[@]}" "$@" >"$work/case.out" 2>"$work/case.err" &
+    case_pid=$!
+  elif [[ $label == wake-ups* ]]; then
     # No window: nothing to watch for.
     "$@" >"$work/case.out" 2>"$work/case.err" &
     case_pid=$!
@@ -287,10 +371,15 @@ run_case() {
     [[ -n $program_pid ]] || die "$label: no process of $wine_program found"
     w0=$(cpu_ticks "$server_pid")
   fi
+  local v0 v1 a0 a1
+  v0=$(wakeups "$program_pid")
+  a0=$(wakeups_all "$program_pid")
   p0=$(cpu_ticks "$program_pid")
   x0=$(cpu_ticks "$xvfb_pid")
   t0=$(date +%s.%N)
   sleep "$seconds"
+  v1=$(wakeups "$program_pid")
+  a1=$(wakeups_all "$program_pid")
   p1=$(cpu_ticks "$program_pid")
   x1=$(cpu_ticks "$xvfb_pid")
   [[ -z $server_pid ]] || w1=$(cpu_ticks "$server_pid")
@@ -308,9 +397,12 @@ run_case() {
     done
   fi
   local image_bytes=$((width * height * 4))
+  local server_name=xserver
+  [[ $label == *'(sway)' ]] && server_name=sway
+  [[ $label == *'(weston)' ]] && server_name=weston
   local line
   line=$(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v wine="$on_wine" \
-    -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
+    -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" -v v=$((v1 - v0)) -v a=$((a1 - a0)) -v server="$server_name" \
     -v pk="$prog_kib" -v xk=$((x_kib - x_kib_before)) -v img="$image_bytes" -v first="${first:-none}" \
     'BEGIN {
       s = t1 - t0
@@ -318,8 +410,8 @@ run_case() {
       mem = (pk + xk) * 1024 / img
       printf "cpu=%.2f%% program=%.2f%% ", pp + wp + xp, pp
       if (wine) printf "wineserver=%.2f%% ", wp
-      printf "xserver=%.2f%% first_ms=%s memory_mib=%.1f (program %.1f + xserver %.1f) memory_images=%.2f",
-        xp, first, (pk + xk) / 1024, pk / 1024, xk / 1024, mem
+      printf "%s=%.2f%% first_ms=%s memory_mib=%.1f (program %.1f + %s %.1f) memory_images=%.2f wakeups=%.0f/s all_threads=%.0f/s",
+        server, xp, first, (pk + xk) / 1024, pk / 1024, server, xk / 1024, mem, v / s, a / s
     }')
   echo "  $label: $line"
   echo "$label|$line" >>"$work/results.$size"
@@ -329,7 +421,7 @@ run_case() {
 summary() {
   local size=$1
   echo
-  echo "$size, $rounds round(s) of ${seconds} s; share of one core, program + X server:"
+  echo "$size, $rounds round(s) of ${seconds} s; share of one core, program + display server:"
   awk -F'|' '
     function field(text, name,   m) {
       if (match(text, name "=[^ ]+")) return substr(text, RSTART + length(name) + 1, RLENGTH - length(name) - 1)
@@ -342,6 +434,9 @@ summary() {
       label = $1
       if (!(label in seen)) { seen[label] = 1; order[++n] = label }
       cpu = field($2, "cpu") + 0; first = field($2, "first_ms"); mem = field($2, "memory_images") + 0
+      wake = field($2, "wakeups") + 0
+      if (!(label in wmin) || wake < wmin[label]) wmin[label] = wake
+      if (!(label in wmax) || wake > wmax[label]) wmax[label] = wake
       csum[label] += cpu; cn[label]++
       if (!(label in cmin) || cpu < cmin[label]) cmin[label] = cpu
       if (!(label in cmax) || cpu > cmax[label]) cmax[label] = cpu
@@ -350,14 +445,14 @@ summary() {
       if (!(label in mmax) || mem > mmax[label]) mmax[label] = mem
     }
     END {
-      printf "| %-28s | %-15s | %-20s | %-16s |\n", "case", "cpu", "first picture (ms)", "memory (images)"
-      printf "|%s|%s|%s|%s|\n", "------------------------------", "-----------------", "----------------------", "------------------"
+      printf "| %-36s | %-15s | %-20s | %-16s | %-14s |\n", "case", "cpu", "first picture (ms)", "memory (images)", "wake-ups (/s)"
+      printf "|%s|%s|%s|%s|%s|\n", "--------------------------------------", "-----------------", "----------------------", "------------------", "----------------"
       for (i = 1; i <= n; i++) {
         l = order[i]
         bare = (l ~ /^(deco|wake-ups)/)
         mem = bare ? "-" : range(sprintf("%.2f", mmin[l]), sprintf("%.2f", mmax[l]), "")
         fs = bare ? "-" : firsts[l]
-        printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
+        printf "| %-36s | %-15s | %-20s | %-16s | %-14s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem, range(sprintf("%.0f", wmin[l]), sprintf("%.0f", wmax[l]), "")
       }
       # Each Windows build against each Linux program at the same speed, over the mean of the
       # rounds.
@@ -379,29 +474,49 @@ summary() {
 for size in "${sizes[@]}"; do
   width=${size%x*}
   height=${size#*x}
-  start_x "$size"
   : >"$work/results.$size"
-  # The prefix's own processes (its desktop) stay with the display they started on.
-  ((!${#windows[@]})) || { wine_env wineserver -k 2>/dev/null || true; }
-  echo "$size on $DISPLAY, turns of ${seconds} s after ${warmup} s, $rounds round(s)"
-  for ((round = 1; round <= rounds; round++)); do
-    echo " round $round"
-    if ((use_deco)); then run_case "deco -root" - "$deco" -root; fi
-    if ((use_floor)); then run_case "wake-ups 1000/s" - "$wakeup_probe" 1000; fi
-    for entry in "${programs[@]}"; do
-      for speed in "${speeds[@]}"; do
-        # shellcheck disable=SC2086  # the mode may be several words
-        run_case "${entry%%=*} $mode speed $speed" "$speed" "${entry#*=}" $mode
+  for host in "${hosts[@]}"; do
+    if [[ $host != x11 ]]; then
+      start_compositor "$host" "$size"
+      echo "$size on $host ($WAYLAND_DISPLAY), turns of ${seconds} s after ${warmup} s, $rounds round(s)"
+      for ((round = 1; round <= rounds; round++)); do
+        echo " round $round"
+        for entry in "${programs[@]}"; do
+          for speed in "${speeds[@]}"; do
+            # shellcheck disable=SC2086  # the mode may be several words
+            run_case "${entry%%=*} $mode speed $speed ($host)" "$speed" "${entry#*=}" $mode
+          done
+        done
+      done
+      stop_x
+      # The next compositor is found by its socket.
+      rm -f "$XDG_RUNTIME_DIR"/wayland-*
+      unset WAYLAND_DISPLAY
+      continue
+    fi
+    start_x "$size"
+    # The prefix's own processes (its desktop) stay with the display they started on.
+    ((!${#windows[@]})) || { wine_env wineserver -k 2>/dev/null || true; }
+    echo "$size on $DISPLAY, turns of ${seconds} s after ${warmup} s, $rounds round(s)"
+    for ((round = 1; round <= rounds; round++)); do
+      echo " round $round"
+      if ((use_deco)); then run_case "deco -root" - "$deco" -root; fi
+      if ((use_floor)); then run_case "wake-ups 1000/s" - "$wakeup_probe" 1000; fi
+      for entry in "${programs[@]}"; do
+        for speed in "${speeds[@]}"; do
+          # shellcheck disable=SC2086  # the mode may be several words
+          run_case "${entry%%=*} $mode speed $speed" "$speed" "${entry#*=}" $mode
+        done
+      done
+      for entry in "${windows[@]}"; do
+        for speed in "${speeds[@]}"; do
+          wine_program=${entry#*=}
+          run_case "${entry%%=*} /s speed $speed (Wine)" "$speed" env WINEPREFIX="$wine_prefix" \
+            WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "${entry#*=}" /s
+        done
       done
     done
-    for entry in "${windows[@]}"; do
-      for speed in "${speeds[@]}"; do
-        wine_program=${entry#*=}
-        run_case "${entry%%=*} /s speed $speed (Wine)" "$speed" env WINEPREFIX="$wine_prefix" \
-          WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "${entry#*=}" /s
-      done
-    done
+    stop_x
   done
   summary "$size"
-  stop_x
 done

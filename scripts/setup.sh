@@ -32,9 +32,10 @@ PACKAGES=(
   # KDE's idle protocol (org_kde_kwin_idle, all that sway 1.7 offers) for the idle watcher, and
   # KDE's fake input for the tests' keys on KWin
   plasma-wayland-protocols
-  # end-to-end tests on Wayland: headless sway and its swaynag bar, screenshots, keys, the idle
-  # daemon, and Weston for a compositor without the layer shell
-  sway grim wtype swayidle weston
+  # end-to-end tests on Wayland: headless sway and its swaynag bar and background (swaybg),
+  # screenshots, keys, the idle daemon, and Weston for a compositor without the layer shell
+  # and for GL (through llvmpipe)
+  sway swaybg grim wtype swayidle weston
   # the dialog read as a screen reader reads it: a session bus of the test's own (dbus), the
   # accessibility bus and its registry (at-spi2-core), and the reader (python3-pyatspi)
   dbus at-spi2-core python3-pyatspi
@@ -44,8 +45,9 @@ PACKAGES=(
   # end-to-end tests on GNOME: the headless shell, its buses (dbus-daemon) and gdbus for the
   # shell's overview
   gnome-shell dbus-daemon libglib2.0-bin
-  # end-to-end tests on KDE's compositor: kwin_wayland with virtual outputs, under a session bus
-  # of its own (dbus-run-session), whose screenshot interface the tests call
+  # end-to-end tests on KDE's compositor: kwin_wayland with virtual outputs (also for its
+  # fractional scales), under a session bus of its own (dbus-run-session), whose screenshot
+  # interface the tests call
   kwin-wayland dbus
   # the idle watcher's end-to-end tests: a private session bus, gdbus to ask it, and a
   # player's inhibit held from Python (GObject's Gio)

@@ -47,7 +47,6 @@ RenderBuffers CreateBuffers(Target& /*target*/, int32_t width, int32_t height) {
   buffers.height = height;
   buffers.held_x0.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
   buffers.held_x1.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
-  buffers.live = true;
   return buffers;
 }
 
@@ -175,7 +174,6 @@ void FreeBuffers(RenderBuffers& buffers) {
   buffers.wide = {};
   buffers.tile_x = {};
   buffers.tile_y = {};
-  buffers.live = false;
 }
 
 }  // namespace quorvels

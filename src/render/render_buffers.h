@@ -40,7 +40,6 @@ struct RenderBuffers {
   int32_t held_top = 0;
   int32_t held_bottom = 0;
   PixelRect held_box{};
-  bool live = false;
 };
 
 RenderBuffers CreateBuffers(Target& target, int32_t width, int32_t height);

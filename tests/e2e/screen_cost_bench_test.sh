@@ -5,12 +5,13 @@
 source "$(dirname "$0")/lib.sh"
 script=$(dirname "$0")/../../bench/screen_cost.sh
 out=$E2E_WORK/bench.out
-"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --no-windows "$BUILD_DIR" >"$out" 2>&1 ||
+"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --no-windows --host x11 "$BUILD_DIR" >"$out" 2>&1 ||
   { cat "$out" >&2; fail "the benchmark failed"; }
 line=$(grep '^  quorvels /s speed 9: ' "$out") || { cat "$out" >&2; fail "no line for the saver"; }
 for figure in cpu program xserver memory_images; do
   grep -Eq "$figure=[0-9]+\.[0-9]+" <<<"$line" || fail "no $figure figure: $line"
 done
+grep -Eq 'wakeups=[0-9]+/s all_threads=[0-9]+/s' <<<"$line" || fail "no wake-ups: $line"
 # The probe saw the saver's first picture after its window's map.
 grep -Eq 'first_ms=[0-9]+\.[0-9]' <<<"$line" || fail "no first picture measured: $line"
 grep -q '^| quorvels /s speed 9 ' "$out" || fail "no summary table"
@@ -21,4 +22,13 @@ note "the benchmark prints the saver's figures"
 if [[ -x /usr/libexec/xscreensaver/deco ]]; then
   grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
   note "deco measured beside it"
+fi
+# On sway, the same figures with the compositor in the X server's place.
+if command -v sway >/dev/null; then
+  "$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --host sway "$BUILD_DIR" \
+    >"$out" 2>&1 || { cat "$out" >&2; fail "the benchmark failed on sway"; }
+  line=$(grep '^  quorvels /s speed 9 (sway): ' "$out") || { cat "$out" >&2; fail "no line on sway"; }
+  grep -Eq 'cpu=[0-9.]+% program=[0-9.]+% sway=[0-9.]+% .*memory_images=[0-9.]+ wakeups=[0-9]+/s' <<<"$line" ||
+    fail "figures missing on sway: $line"
+  note "the benchmark measures the saver on sway"
 fi

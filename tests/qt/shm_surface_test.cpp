@@ -3,13 +3,16 @@
 #include "platform/qt/shm_surface.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "../private_xvfb.h"
+#include "platform/raster/swap_pixels.h"
 
 namespace quorvels::qt {
 namespace {
@@ -41,11 +44,34 @@ class ShmSurfaceTest : public ::testing::Test {
   Image::Presentation Present(Image& image) {
     Image::Presentation shown = image.PresentationOf(image.Dirty(), ShmSurface::kPutCost);
     if (shown.fill) surface_->Fill(window_, image.Bounds(), *shown.fill);
-    for (const PixelRect& part : shown.parts) surface_->Put(window_, image, part);
-    surface_->Flush();
-    image.TakeDirty();
+    PresentOnly(image, shown);
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     return shown;
+  }
+  void PresentOnly(Image& image, const Image::Presentation& shown) {
+    if (auto* chain = dynamic_cast<SwapPixels*>(image.Store())) {
+      chain->Presented(shown.fill ? std::vector<PixelRect>{image.Bounds()} : shown.parts);
+    }
+    for (std::size_t k = 0; k < shown.parts.size(); ++k) {
+      surface_->Put(window_, image, shown.parts[k], k + 1 == shown.parts.size());
+    }
+    surface_->Flush();
+    image.TakeDirty();
+  }
+  // Takes in events until the surface has taken a completion; false if none comes within
+  // a generous limit.
+  bool TakeCompletion() {
+    for (int waits = 0; waits < 100;) {
+      if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        const bool taken = surface_->OnEvent(*event);
+        std::free(event);
+        if (taken) return true;
+        continue;
+      }
+      pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+      if (poll(&fd, 1, 100) == 0) ++waits;
+    }
+    return false;
   }
 
   // The window's pixels as the server holds them, against the image's.
@@ -103,6 +129,38 @@ TEST_F(ShmSurfaceTest, ClearsAndBandsShowAsTheImageHoldsThem) {
     EXPECT_FALSE(shown.parts.empty());
     EXPECT_EQ(PixelsDifferingFrom(image), 0) << "the clear to " << std::hex << color;
   }
+}
+
+// The server reads a segment until the completion of the last put from it: the segment is
+// held until then, and a write meanwhile waits for the server rather than changing what it
+// may still be copying.
+TEST_F(ShmSurfaceTest, ASegmentIsHeldUntilItsLastPutCompletes) {
+  Image image(kWidth, kHeight, 0x203040, surface_->NewStore(kWidth, kHeight));
+  auto* chain = dynamic_cast<SwapPixels*>(image.Store());
+  ASSERT_NE(chain, nullptr);
+  Present(image);  // a fill: nothing is put
+  const SwapBuffer* segment = chain->Current().get();
+  for (int round = 0; round < 3; ++round) {
+    image.MarkDirtyBounds({0, 0, kWidth, kHeight});
+    for (int32_t y = 0; y < kHeight; ++y)
+      Draw(image, y, y + round, y + round + 30, 0x112233u * (round + 1));
+    PresentOnly(image, image.PresentationOf(image.Dirty(), ShmSurface::kPutCost));
+    EXPECT_TRUE(segment->Held()) << "put, and its completion not taken in yet";
+    EXPECT_TRUE(chain->Lent()) << "the image's next write asks for memory first";
+    ASSERT_TRUE(TakeCompletion());
+    EXPECT_FALSE(segment->Held()) << "the completion gives the segment back";
+  }
+  // Writes that come before the completion is taken in: the chain asks the server (a round
+  // trip) and goes on in the same segment, so the picture is held once.
+  for (int round = 0; round < 20; ++round) {
+    image.MarkDirtyBounds({0, 10, kWidth, 50});
+    for (int32_t y = 10; y < 50; ++y) Draw(image, y, round, round + y, 0x0F0F0Fu * (round % 7));
+    PresentOnly(image, image.PresentationOf(image.Dirty(), ShmSurface::kPutCost));
+  }
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  EXPECT_EQ(PixelsDifferingFrom(image), 0);
+  EXPECT_EQ(chain->BufferCount(), 1u);
+  EXPECT_EQ(chain->Current().get(), segment);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 //   png_probe size FILE               "WIDTHxHEIGHT"
 //   png_probe pixels FILE             how many pixels
 //   png_probe differ A B              how many pixels differ (all of them when the sizes do)
-//   png_probe blocks FILE             how many 2x2 blocks on even coordinates are not of one
-//                                     colour: 0 for a picture doubled by the compositor
+//   png_probe blocks FILE [N]         how many NxN blocks (2x2 unless told) on multiples of N
+//                                     are not of one colour: 0 for a picture enlarged N times
+//                                     by the compositor
 //   png_probe count FILE RRGGBB [L T R B]  pixels of that colour (in the rectangle, right and
 //                                     bottom exclusive)
 //   png_probe colours FILE            how many different colours
@@ -52,14 +53,16 @@ long Differ(const Image& a, const Image& b) {
   return count;
 }
 
-long MixedBlocks(const Image& image) {
+long MixedBlocks(const Image& image, int n) {
   long count = 0;
-  for (int y = 0; y + 1 < image.height(); y += 2) {
-    for (int x = 0; x + 1 < image.width(); x += 2) {
+  for (int y = 0; y + n <= image.height(); y += n) {
+    for (int x = 0; x + n <= image.width(); x += n) {
       const Pixel p = image.at(x, y);
-      if (image.at(x + 1, y) != p || image.at(x, y + 1) != p || image.at(x + 1, y + 1) != p) {
-        ++count;
+      bool mixed = false;
+      for (int dy = 0; dy < n && !mixed; ++dy) {
+        for (int dx = 0; dx < n && !mixed; ++dx) mixed = image.at(x + dx, y + dy) != p;
       }
+      count += mixed ? 1 : 0;
     }
   }
   return count;
@@ -77,8 +80,9 @@ int main(int argc, char** argv) {
     std::printf("%ld\n", static_cast<long>(image.width()) * image.height());
   } else if (command == "differ" && argc == 4) {
     std::printf("%ld\n", Differ(Load(argv[2]), Load(argv[3])));
-  } else if (command == "blocks" && argc == 3) {
-    std::printf("%ld\n", MixedBlocks(Load(argv[2])));
+  } else if (command == "blocks" && (argc == 3 || argc == 4)) {
+    std::printf("%ld\n",
+                MixedBlocks(Load(argv[2]), argc == 4 ? std::max(std::atoi(argv[3]), 1) : 2));
   } else if (command == "count" && (argc == 4 || argc == 8)) {
     const Image image = Load(argv[2]);
     const auto colour = static_cast<Pixel>(std::strtoul(argv[3], nullptr, 16));

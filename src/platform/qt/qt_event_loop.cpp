@@ -1,5 +1,7 @@
 #include "platform/qt/qt_event_loop.h"
 
+#include <poll.h>
+
 #include <QCoreApplication>
 
 #include "base/numbers.h"
@@ -30,6 +32,13 @@ void QtEventLoop::WaitUntil(int32_t deadline_tick) {
   const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
   if (remaining <= 0) {
     ProcessPending();
+    return;
+  }
+  if (remaining <= kCoalescedWaitMs && !look_.Owed()) {
+    // A signal cuts the sleep short; its handler's notifier is seen in the look after it.
+    poll(nullptr, 0, remaining);
+    Look(QEventLoop::AllEvents);
+    RethrowKeptError();
     return;
   }
   // The timer's event ends the wait at the deadline if nothing else arrives first.

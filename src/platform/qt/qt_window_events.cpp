@@ -84,7 +84,7 @@ bool QtWindowSystem::nativeEventFilter(const QByteArray& event_type, void* messa
       return false;
     }
     default:
-      return false;
+      return surface_.OnEvent(*event);
   }
 }
 

@@ -1,10 +1,12 @@
 // Presentation of the directly presented windows from their images, and their repaint on
 // exposure.
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "platform/qt/qt_window_system.h"
 #include "platform/qt/toolkit_units.h"
+#include "platform/raster/swap_pixels.h"
 
 namespace quorvels::qt {
 
@@ -21,8 +23,17 @@ void QtWindowSystem::Present(WindowHandle window, const Image& image, const Pixe
   const auto id = static_cast<xcb_window_t>(window);
   std::optional<uint64_t> first;
   if (shown.fill) first = sequence_.Sent(surface_.Fill(id, image.Bounds(), *shown.fill));
-  for (const PixelRect& part : shown.parts) {
-    const uint64_t sequence = sequence_.Sent(surface_.Put(id, image, part));
+  if (auto* chain = dynamic_cast<SwapPixels*>(r->image != nullptr ? r->image->Store() : nullptr)) {
+    if (shown.fill) {
+      const std::array<PixelRect, 1> whole{image.Bounds()};
+      chain->Presented(whole);
+    } else {
+      chain->Presented(shown.parts);
+    }
+  }
+  for (std::size_t k = 0; k < shown.parts.size(); ++k) {
+    const bool last = k + 1 == shown.parts.size();
+    const uint64_t sequence = sequence_.Sent(surface_.Put(id, image, shown.parts[k], last));
     if (!first) first = sequence;
   }
   surface_.Flush();
@@ -53,13 +64,21 @@ bool QtWindowSystem::OnXExposed(const xcb_expose_event_t& expose, uint32_t full_
   }
   const PixelRect area{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
   const uint64_t sequence =
-      sequence_.Sent(surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area));
+      sequence_.Sent(surface_.Put(static_cast<xcb_window_t>(expose.window), *r->image, area,
+                                  /*last=*/true));
   surface_.Flush();
   Image& image = *r->image;
   if (area.Intersect(image.Bounds()) == image.Bounds()) r->full_put = sequence;
   // What this put showed need not be shown again by the next Refresh.
   const PixelRect dirty = image.Dirty();
-  if (!dirty.Empty() && area.Intersect(dirty) == dirty) image.TakeDirty();
+  if (!dirty.Empty() && area.Intersect(dirty) == dirty) {
+    // Shown now, so the chain's other segments miss it as they would a present's.
+    if (auto* chain = dynamic_cast<SwapPixels*>(image.Store())) {
+      const std::array<PixelRect, 1> shown{dirty};
+      chain->Presented(shown);
+    }
+    image.TakeDirty();
+  }
   return true;
 }
 

@@ -15,51 +15,60 @@
 #include <vector>
 
 #include "platform/posix/shared_memory_file.h"
+#include "platform/raster/swap_pixels.h"
 
 namespace quorvels::qt {
-namespace {
-
-constexpr uint8_t kPixelDepth = 24;
-constexpr uint8_t kPixelBits = 32;
-constexpr std::size_t kPutImageHeader = 24;  // bytes of a PutImage request before its data
 
 // Memory that the X server reads our picture from. The server keeps its own mapping until the
-// segment is detached, so requests still queued on it stay valid after we let go.
-class ShmPixels : public PixelStore {
+// segment is detached, so requests still queued on it stay valid after we let go. A put that
+// asks for its completion holds the segment until the completion event comes: the server
+// copies in order, so the last put's completion tells of all the puts before it.
+class ShmSegment : public SwapBuffer {
  public:
-  ShmPixels(xcb_connection_t* connection, xcb_shm_seg_t segment, void* memory, std::size_t bytes,
-            bool mapped)
-      : connection_(connection),
-        segment_(segment),
-        memory_(memory),
-        bytes_(bytes),
-        mapped_(mapped) {}
-  ~ShmPixels() override {
-    xcb_shm_detach(connection_, segment_);
-    xcb_flush(connection_);
+  ShmSegment(std::shared_ptr<ShmBook> book, xcb_shm_seg_t segment, void* memory, std::size_t bytes,
+             bool mapped)
+      : book_(std::move(book)), segment_(segment), memory_(memory), bytes_(bytes), mapped_(mapped) {
+    book_->segments[segment_] = this;
+  }
+  ~ShmSegment() override {
+    book_->segments.erase(segment_);
+    xcb_shm_detach(book_->connection, segment_);
+    xcb_flush(book_->connection);
     if (mapped_) {
       munmap(memory_, bytes_);
     } else {
       shmdt(memory_);
     }
   }
-  ShmPixels(const ShmPixels&) = delete;
-  ShmPixels& operator=(const ShmPixels&) = delete;
+  ShmSegment(const ShmSegment&) = delete;
+  ShmSegment& operator=(const ShmSegment&) = delete;
 
-  Pixel* Data() override { return static_cast<Pixel*>(memory_); }
-  std::size_t Size() const override { return bytes_ / sizeof(Pixel); }
-  // Fresh shared pages read as zero.
-  bool StartsBlack() const override { return true; }
-
+  Pixel* Memory() override { return static_cast<Pixel*>(memory_); }
   xcb_shm_seg_t segment() const { return segment_; }
 
+  // A put that tells of its completion went out.
+  void Awaiting() {
+    ++awaiting_;
+    Hold();
+  }
+  void Completed() {
+    if (awaiting_ > 0 && --awaiting_ == 0) Release();
+  }
+
  private:
-  xcb_connection_t* connection_;
+  std::shared_ptr<ShmBook> book_;
   xcb_shm_seg_t segment_;
   void* memory_;
   std::size_t bytes_;
   bool mapped_;  // mmap of a memory file; otherwise a System V segment
+  int awaiting_ = 0;
 };
+
+namespace {
+
+constexpr uint8_t kPixelDepth = 24;
+constexpr uint8_t kPixelBits = 32;
+constexpr std::size_t kPutImageHeader = 24;  // bytes of a PutImage request before its data
 
 bool Succeeded(xcb_connection_t* c, xcb_void_cookie_t cookie) {
   xcb_generic_error_t* error = xcb_request_check(c, cookie);
@@ -80,7 +89,8 @@ bool LocalServer(xcb_connection_t* c) {
   return address.ss_family == AF_UNIX;
 }
 
-std::unique_ptr<PixelStore> FileSegment(xcb_connection_t* c, std::size_t bytes) {
+std::shared_ptr<ShmSegment> FileSegment(const std::shared_ptr<ShmBook>& book, std::size_t bytes) {
+  xcb_connection_t* c = book->connection;
   const auto [fd, memory] = posix::NewSharedMemoryFile(bytes);
   if (fd < 0) return nullptr;
   const xcb_shm_seg_t segment = xcb_generate_id(c);
@@ -89,10 +99,12 @@ std::unique_ptr<PixelStore> FileSegment(xcb_connection_t* c, std::size_t bytes) 
     munmap(memory, bytes);
     return nullptr;
   }
-  return std::make_unique<ShmPixels>(c, segment, memory, bytes, /*mapped=*/true);
+  return std::make_shared<ShmSegment>(book, segment, memory, bytes, /*mapped=*/true);
 }
 
-std::unique_ptr<PixelStore> SystemVSegment(xcb_connection_t* c, std::size_t bytes) {
+std::shared_ptr<ShmSegment> SystemVSegment(const std::shared_ptr<ShmBook>& book,
+                                           std::size_t bytes) {
+  xcb_connection_t* c = book->connection;
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return nullptr;
   void* memory = shmat(id, nullptr, 0);
@@ -109,12 +121,53 @@ std::unique_ptr<PixelStore> SystemVSegment(xcb_connection_t* c, std::size_t byte
     shmdt(memory);
     return nullptr;
   }
-  return std::make_unique<ShmPixels>(c, segment, memory, bytes, /*mapped=*/false);
+  return std::make_shared<ShmSegment>(book, segment, memory, bytes, /*mapped=*/false);
+}
+
+std::shared_ptr<ShmSegment> NewSegment(const std::shared_ptr<ShmBook>& book, bool fd_passing,
+                                       std::size_t bytes) {
+  std::shared_ptr<ShmSegment> made;
+  if (fd_passing) made = FileSegment(book, bytes);
+  if (made == nullptr) made = SystemVSegment(book, bytes);
+  return made;
+}
+
+// A chain's further segments, and the wait for the server: a round trip, after which every put
+// sent before it is done (the completions it made are still on their way to the toolkit).
+class SegmentServer : public SwapPixels::Server {
+ public:
+  SegmentServer(std::shared_ptr<ShmBook> book, bool fd_passing, std::size_t bytes)
+      : book_(std::move(book)), fd_passing_(fd_passing), bytes_(bytes) {}
+  std::shared_ptr<SwapBuffer> NewBuffer() override {
+    return NewSegment(book_, fd_passing_, bytes_);
+  }
+  bool AwaitReleases(int /*timeout_ms*/) override {
+    xcb_connection_t* c = book_->connection;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (reply == nullptr) return false;
+    std::free(reply);
+    for (const auto& [id, segment] : book_->segments) segment->Release();
+    return true;
+  }
+  bool AnswersAtOnce() const override { return true; }
+
+ private:
+  std::shared_ptr<ShmBook> book_;
+  bool fd_passing_;
+  std::size_t bytes_;
+};
+
+ShmSegment* CurrentSegment(const Image& image) {
+  const auto* chain = dynamic_cast<const SwapPixels*>(image.Store());
+  return chain != nullptr ? static_cast<ShmSegment*>(chain->Current().get()) : nullptr;
 }
 
 }  // namespace
 
-ShmSurface::ShmSurface(xcb_connection_t* connection) : connection_(connection) {
+ShmSurface::ShmSurface(xcb_connection_t* connection)
+    : connection_(connection), book_(std::make_shared<ShmBook>()) {
+  book_->connection = connection_;
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   if (setup == nullptr) return;  // no X server: the toolkit paints every window
   const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
@@ -150,6 +203,7 @@ ShmSurface::ShmSurface(xcb_connection_t* connection) : connection_(connection) {
       xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr);
   if (version == nullptr) return;
   shm_ = true;
+  completion_type_ = static_cast<uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
   shm_fd_ =
       version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2);
   std::free(version);
@@ -173,14 +227,27 @@ bool ShmSurface::Fits(xcb_window_t window) {
 std::unique_ptr<PixelStore> ShmSurface::NewStore(int32_t width, int32_t height) {
   if (!shm_ || width <= 0 || height <= 0) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(width) * height * sizeof(Pixel);
-  std::unique_ptr<PixelStore> store;
-  if (shm_fd_) store = FileSegment(connection_, bytes);
-  if (store == nullptr) store = SystemVSegment(connection_, bytes);
-  if (store == nullptr) shm_ = false;  // this server will not share: send from now on
-  return store;
+  std::shared_ptr<ShmSegment> first = NewSegment(book_, shm_fd_, bytes);
+  if (first == nullptr) {
+    shm_ = false;  // this server will not share: send from now on
+    return nullptr;
+  }
+  return std::make_unique<SwapPixels>(width, height, std::move(first),
+                                      std::make_unique<SegmentServer>(book_, shm_fd_, bytes));
 }
 
-uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRect& region) {
+bool ShmSurface::OnEvent(const xcb_generic_event_t& event) {
+  if (completion_type_ == 0 || (event.response_type & 0x7F) != completion_type_) return false;
+  const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
+  // The toolkit may put from segments of its own: those events are its.
+  const auto it = book_->segments.find(done.shmseg);
+  if (it == book_->segments.end()) return false;
+  it->second->Completed();
+  return true;
+}
+
+uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRect& region,
+                         bool last) {
   const PixelRect area = region.Intersect(image.Bounds());
   // A window larger than its image for a moment: the rest is black. Kept off the heap: a
   // present puts dozens of parts.
@@ -195,16 +262,21 @@ uint32_t ShmSurface::Put(xcb_window_t window, const Image& image, const PixelRec
   }
   std::optional<uint32_t> first;
   if (!area.Empty()) {
-    const auto* shared = dynamic_cast<const ShmPixels*>(image.Store());
-    if (shared != nullptr) {
+    if (ShmSegment* shared = CurrentSegment(image)) {
       first =
           xcb_shm_put_image(connection_, window, gc_, static_cast<uint16_t>(image.width()),
                             static_cast<uint16_t>(image.height()), static_cast<uint16_t>(area.left),
                             static_cast<uint16_t>(area.top), static_cast<uint16_t>(area.Width()),
                             static_cast<uint16_t>(area.Height()), static_cast<int16_t>(area.left),
                             static_cast<int16_t>(area.top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                            /*send_event=*/0, shared->segment(), 0)
+                            /*send_event=*/last ? 1 : 0, shared->segment(), 0)
               .sequence;
+      // The segment is the server's from here until the completion of the present's last put.
+      if (last) {
+        shared->Awaiting();
+      } else {
+        shared->Hold();
+      }
     } else {
       first = SendPixels(window, image, area);
     }

@@ -8,12 +8,21 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/raster/image.h"
 #include "platform/raster/pixel_store.h"
 
 namespace quorvels::qt {
+
+class ShmSegment;
+
+// The segments alive on a connection, by id: a completion event names its segment.
+struct ShmBook {
+  xcb_connection_t* connection = nullptr;
+  std::map<uint32_t, ShmSegment*> segments;  // by xcb_shm_seg_t
+};
 
 class ShmSurface {
  public:
@@ -31,14 +40,18 @@ class ShmSurface {
   bool Fits(xcb_window_t window);
   bool SharesMemory() const { return shm_; }
 
-  // A segment for width x height pixels that the server reads from; null when it cannot
-  // share our memory (the image then lives on the heap and is sent).
+  // Segments for width x height pixels that the server reads from (a chain, SwapPixels: a
+  // segment is written only once the server has finished its puts from it); null when it
+  // cannot share our memory (the image then lives on the heap and is sent).
   std::unique_ptr<PixelStore> NewStore(int32_t width, int32_t height);
+  // Takes a completion event of one of our puts; false for any other event.
+  bool OnEvent(const xcb_generic_event_t& event);
 
   // Puts the region of the image into the window at the same place; parts of the region
-  // outside the image are painted black. Returns the sequence number of its first request: an
+  // outside the image are painted black. The `last` put of a present asks for its completion,
+  // which gives the segment back. Returns the sequence number of its first request: an
   // Expose the server made before that one is covered by this put.
-  uint32_t Put(xcb_window_t window, const Image& image, const PixelRect& region);
+  uint32_t Put(xcb_window_t window, const Image& image, const PixelRect& region, bool last);
   // Paints the area of the window in one colour, which the server does without reading any
   // of our memory. Returns the request's sequence number.
   uint32_t Fill(xcb_window_t window, const PixelRect& area, Pixel color);
@@ -49,6 +62,8 @@ class ShmSurface {
   uint32_t SendPixels(xcb_window_t window, const Image& image, const PixelRect& area);
 
   xcb_connection_t* connection_;
+  std::shared_ptr<ShmBook> book_;
+  uint8_t completion_type_ = 0;  // the completion event's type; 0 without MIT-SHM
   xcb_window_t root_ = 0;
   uint8_t depth_ = 0;
   bool pixels_fit_ = false;  // the screen's format is our 0x00RRGGBB

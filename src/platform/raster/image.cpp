@@ -80,6 +80,7 @@ Pixel& Image::at(int32_t x, int32_t y) {
 }
 
 void Image::Fill(Pixel value) {
+  if (store_ != nullptr && store_->Lent()) Reclaim();
   // Clearing twice to one colour (a new background, then Cls) writes the screen's worth once.
   if (uniform_ != value) FillPixels(data_, PixelCount(), value);
   uniform_ = value;

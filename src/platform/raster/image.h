@@ -43,6 +43,9 @@ class Image {
 
   // Unchecked row access for the drawing routines, which clip first.
   Pixel* Row(int32_t y) {
+    if (store_ != nullptr && store_->Lent()) [[unlikely]] {
+      Reclaim();
+    }
     uniform_.reset();
     return data_ + static_cast<std::size_t>(y) * width_;
   }
@@ -51,6 +54,13 @@ class Image {
 
   // Where the pixels live: a backend finds its own memory here to present from it.
   const PixelStore* Store() const { return store_.get(); }
+  PixelStore* Store() { return store_.get(); }
+
+  // Draws from now on in memory the server does not hold (the store's Reclaim), now rather
+  // than at the next write.
+  void ReclaimPixels() {
+    if (store_ != nullptr) Reclaim();
+  }
 
   void Fill(Pixel value);
   // Resizes, keeping the overlapping pixels and filling new ones; marks everything dirty. The
@@ -101,6 +111,8 @@ class Image {
  private:
   std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * height_; }
   void ClearStrips();
+  // Memory to write in: the server may still hold what the image drew in before.
+  void Reclaim() { data_ = store_->Reclaim(dirty_); }
   // The strips' parts: what was drawn since the last TakeDirty or fill.
   std::vector<PixelRect> DrawnParts(int64_t part_cost) const;
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/raster/color.h"
+#include "platform/raster/geometry.h"
 
 namespace quorvels {
 
@@ -19,6 +20,24 @@ class PixelStore {
   // Fresh memory reads as black (0) before anything is written, so an image need not touch it
   // to make it black.
   virtual bool StartsBlack() const = 0;
+
+  // Set while the server holds the memory the image draws in (a present gave it away): the
+  // image then asks for memory again (Reclaim) before its next write.
+  bool Lent() const { return lent_; }
+  // The memory to draw in from now on, with the same picture as before: Data() once the
+  // server is done with it, else other memory that the store has brought up to date.
+  // `unpresented` is what the image changed since its last present, which the server has not
+  // been told of.
+  virtual Pixel* Reclaim(const PixelRect& /*unpresented*/) {
+    lent_ = false;
+    return Data();
+  }
+
+ protected:
+  void SetLent(bool lent) { lent_ = lent; }
+
+ private:
+  bool lent_ = false;
 };
 
 // Heap memory from the system's zeroed pages: a black image costs no writes until drawn on.

@@ -9,6 +9,12 @@
 
 namespace quorvels {
 
+// A wait this short or shorter (the renderer's, to the end of a display period) looks at the
+// display server only when it ends: what the server sends in the meantime (the last present's
+// release or completion, the frame it was shown in, input) is taken in by that one wake-up
+// instead of waking the program each, and input waits at most a period.
+inline constexpr int32_t kCoalescedWaitMs = 17;
+
 class QueueLook {
  public:
   // `counts_per_ms`: the clock's counts in one millisecond (at least 1).
@@ -17,6 +23,7 @@ class QueueLook {
 
   // The next look must not be skipped.
   void Owe() { owed_ = true; }
+  bool Owed() const { return owed_; }
   // Whether a pump at `now` looks: owed, never looked, a millisecond since the last look, or
   // the clock went back.
   bool Due(int64_t now) const {

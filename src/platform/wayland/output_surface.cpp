@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace quorvels::wayland {
@@ -22,6 +24,16 @@ OutputSurface::OutputSurface(Connection& connection, Output& output, Owner& owne
     : connection_(connection), output_(output), owner_(owner), id_(id), scale_(output.scale) {
   surface_ = wl_compositor_create_surface(connection_.compositor());
   wl_surface_set_user_data(surface_, this);
+  if (wp_viewporter* viewporter = connection_.viewporter()) {
+    // Drawn at device pixels: the viewport, not a buffer scale, maps them to the surface.
+    scale_ = 1;
+    viewport_ = wp_viewporter_get_viewport(viewporter, surface_);
+    fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+        connection_.fractional_scale(), surface_);
+    static const wp_fractional_scale_v1_listener kFractionalListener = {
+        &OutputSurface::OnPreferredScale};
+    wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
+  }
   wl_surface_set_buffer_scale(surface_, scale_);
   if (zwlr_layer_shell_v1* shell = connection_.layer_shell()) {
     static const zwlr_layer_surface_v1_listener kLayerListener = {&OutputSurface::OnLayerConfigure,
@@ -53,6 +65,8 @@ OutputSurface::OutputSurface(Connection& connection, Output& output, Owner& owne
 
 OutputSurface::~OutputSurface() {
   if (frame_ != nullptr) wl_callback_destroy(frame_);
+  if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
   if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
   if (xdg_ != nullptr) xdg_surface_destroy(xdg_);
@@ -62,7 +76,13 @@ OutputSurface::~OutputSurface() {
 
 void OutputSurface::Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage) {
   if (buffer == nullptr) return;
-  if (buffer != attached_ && buffer != next_) {
+  // Another buffer of the same chain holds the picture shown plus the damage: only the
+  // damage is new to the surface.
+  const ShmBuffer* last = next_ != nullptr ? next_.get() : attached_.get();
+  const bool continues =
+      last != nullptr &&
+      (last == buffer.get() || (buffer->picture() != 0 && buffer->picture() == last->picture()));
+  if (!continues) {
     damage_ = {{0, 0, buffer->width(), buffer->height()}};
   } else {
     damage_.insert(damage_.end(), damage.begin(), damage.end());
@@ -86,6 +106,8 @@ void OutputSurface::Commit() {
   }
   damage_.clear();
   attached_ = next_;
+  // The compositor reads it from now until it releases it.
+  attached_->Hold();
   static const wl_callback_listener kFrameListener = {&OutputSurface::OnFrameDone};
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);
@@ -108,8 +130,48 @@ void OutputSurface::OnConfigured(uint32_t serial) {
 }
 
 void OutputSurface::OnLayerConfigure(void* data, zwlr_layer_surface_v1* /*layer*/, uint32_t serial,
-                                     uint32_t /*width*/, uint32_t /*height*/) {
-  static_cast<OutputSurface*>(data)->OnConfigured(serial);
+                                     uint32_t width, uint32_t height) {
+  auto& self = *static_cast<OutputSurface*>(data);
+  self.logical_width_ = static_cast<int32_t>(width);
+  self.logical_height_ = static_cast<int32_t>(height);
+  self.SetDestination();
+  self.OnConfigured(serial);
+}
+
+void OutputSurface::OnToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, int32_t width,
+                                        int32_t height, wl_array* /*states*/) {
+  auto& self = *static_cast<OutputSurface*>(data);
+  if (width > 0 && height > 0) {
+    self.logical_width_ = width;
+    self.logical_height_ = height;
+  }
+  self.SetDestination();
+}
+
+void OutputSurface::OnPreferredScale(void* data, wp_fractional_scale_v1* /*fractional*/,
+                                     uint32_t scale) {
+  static_cast<OutputSurface*>(data)->preferred_scale_ = scale;
+}
+
+void OutputSurface::SetDestination() {
+  if (viewport_ == nullptr) return;
+  int32_t width = logical_width_;
+  int32_t height = logical_height_;
+  if (width <= 0 || height <= 0) {
+    width = output_.logical_width;
+    height = output_.logical_height;
+  }
+  if (width > 0 && height > 0) wp_viewport_set_destination(viewport_, width, height);
+}
+
+double OutputSurface::InputScale() const {
+  if (viewport_ == nullptr) return scale_;
+  const int32_t logical = logical_width_ > 0 ? logical_width_ : output_.logical_width;
+  const PixelSize picture = connection_.PictureSize(output_);
+  if (logical <= 0 || picture.width <= 0) {
+    return preferred_scale_ > 0 ? preferred_scale_ / 120.0 : 1.0;
+  }
+  return static_cast<double>(picture.width) / logical;
 }
 
 void OutputSurface::OnLayerClosed(void* data, zwlr_layer_surface_v1* /*layer*/) {

@@ -2,7 +2,10 @@
 // One surface of the saver on one output, above everything: on the layer shell's overlay
 // layer, anchored to the four edges, ignoring every other surface's exclusive zone and taking
 // the keyboard; where the compositor has no layer shell, an xdg toplevel full screen on that
-// output. Its buffer has the output's integer scale, so one buffer pixel is one device pixel.
+// output. Where the compositor offers fractional scales with viewports, its buffer is drawn at
+// the output's device pixels and shown at the surface's logical size; elsewhere it has the
+// output's integer scale (one buffer pixel is one device pixel at an integer scale; at a
+// fractional one the compositor scales the picture down to the output).
 // Presents are joined to the compositor's frame callbacks: what changes while a frame is on
 // its way is damaged together when the compositor asks for the next.
 #include <cstdint>
@@ -15,6 +18,8 @@
 #include "platform/wayland/wayland_connection.h"
 
 struct wl_callback;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
@@ -43,12 +48,17 @@ class OutputSurface {
   uint64_t id() const { return id_; }
   wl_surface* surface() const { return surface_; }
   Output& output() const { return output_; }
-  int32_t scale() const { return scale_; }
   // An xdg toplevel, which the window manager may deactivate, not a layer surface.
   bool toplevel() const { return toplevel_ != nullptr; }
+  // Picture pixels per surface coordinate, for input: the buffer scale, or with a viewport
+  // the picture's width over the surface's logical width.
+  double InputScale() const;
 
+  // Nothing was shown on it yet.
+  bool Fresh() const { return attached_ == nullptr && next_ == nullptr; }
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
-  // it counts as changed when the buffer is new to the surface).
+  // it counts as changed when the buffer does not continue the picture shown). The buffer
+  // is committed at once, or when the frame on its way is done; it is held from then on.
   void Show(std::shared_ptr<ShmBuffer> buffer, const std::vector<PixelRect>& damage);
 
  private:
@@ -59,7 +69,11 @@ class OutputSurface {
                                uint32_t width, uint32_t height);
   static void OnLayerClosed(void* data, zwlr_layer_surface_v1* layer);
   static void OnXdgConfigure(void* data, xdg_surface* xdg, uint32_t serial);
-  static void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+  static void OnToplevelConfigure(void* data, xdg_toplevel* toplevel, int32_t width, int32_t height,
+                                  wl_array* states);
+  static void OnPreferredScale(void* data, wp_fractional_scale_v1* fractional, uint32_t scale);
+  // The viewport shows the buffer at the surface's logical size.
+  void SetDestination();
   static void OnToplevelClose(void* data, xdg_toplevel* toplevel);
   static void OnFrameDone(void* data, wl_callback* callback, uint32_t time);
 
@@ -73,6 +87,13 @@ class OutputSurface {
   xdg_surface* xdg_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
   wl_callback* frame_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fractional_ = nullptr;
+  // The logical size the compositor configured (0 until told), and its preferred scale in
+  // 120ths (0 until told).
+  int32_t logical_width_ = 0;
+  int32_t logical_height_ = 0;
+  uint32_t preferred_scale_ = 0;
   bool configured_ = false;
   // The buffer shown, and the one to show with the damage gathered for it.
   std::shared_ptr<ShmBuffer> attached_;

@@ -6,7 +6,10 @@
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
+#include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace quorvels::wayland {
@@ -19,6 +22,13 @@ constexpr uint32_t kSeatVersion = 5;
 constexpr uint32_t kOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 3;
 constexpr uint32_t kWmBaseVersion = 2;
+// Version 2 tells a changed logical size with a done of its own, 3 with the output's done.
+constexpr uint32_t kXdgOutputVersion = 3;
+
+void OnLogicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnXdgOutputDone(void*, zxdg_output_v1*) {}
+void OnXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
@@ -60,7 +70,12 @@ std::unique_ptr<Connection> Connection::Open(std::string& error, Purpose purpose
   c->registry_ = wl_display_get_registry(c->display_);
   wl_registry_add_listener(c->registry_, &kRegistryListener, c.get());
   // The globals, then the outputs' descriptions that binding them asked for.
-  if (!c->Roundtrip() || !c->Roundtrip()) {
+  if (!c->Roundtrip()) {
+    error = "the Wayland compositor closed the connection";
+    return nullptr;
+  }
+  for (const auto& output : c->outputs_) c->FollowLogicalSize(*output);
+  if (!c->Roundtrip()) {
     error = "the Wayland compositor closed the connection";
     return nullptr;
   }
@@ -92,6 +107,7 @@ std::unique_ptr<Connection> Connection::Open(std::string& error, Purpose purpose
 
 Connection::~Connection() {
   for (const auto& output : outputs_) {
+    if (output->xdg_output != nullptr) zxdg_output_v1_destroy(output->xdg_output);
     if (wl_output_get_version(output->proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
       wl_output_release(output->proxy);
     } else {
@@ -102,6 +118,9 @@ Connection::~Connection() {
   // KDE's manager has no destructor request: the proxy alone goes.
   if (kde_idle_ != nullptr) org_kde_kwin_idle_destroy(kde_idle_);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (xdg_outputs_ != nullptr) zxdg_output_manager_v1_destroy(xdg_outputs_);
+  if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+  if (fractional_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractional_);
   if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
   if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
@@ -163,7 +182,16 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     output->global_name = name;
     output->proxy = Bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
     wl_output_add_listener(output->proxy, &kOutputListener, &c);
+    c.FollowLogicalSize(*output);
     c.outputs_.push_back(std::move(output));
+  } else if (kind == zxdg_output_manager_v1_interface.name && c.xdg_outputs_ == nullptr) {
+    c.xdg_outputs_ = Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface,
+                                                  version, kXdgOutputVersion);
+  } else if (kind == wp_viewporter_interface.name && c.viewporter_ == nullptr) {
+    c.viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  } else if (kind == wp_fractional_scale_manager_v1_interface.name && c.fractional_ == nullptr) {
+    c.fractional_ = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
   }
 }
 
@@ -175,11 +203,35 @@ void Connection::OnGlobalRemove(void* data, wl_registry* /*registry*/, uint32_t 
   std::unique_ptr<Output> gone = std::move(*it);
   c.outputs_.erase(it);
   if (gone->described && c.on_output_removed) c.on_output_removed(*gone);
+  if (gone->xdg_output != nullptr) zxdg_output_v1_destroy(gone->xdg_output);
   if (wl_output_get_version(gone->proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(gone->proxy);
   } else {
     wl_output_destroy(gone->proxy);
   }
+}
+
+void Connection::FollowLogicalSize(Output& output) {
+  if (xdg_outputs_ == nullptr || output.xdg_output != nullptr) return;
+  static const zxdg_output_v1_listener kListener = {&OnLogicalPosition, &Connection::OnLogicalSize,
+                                                    &OnXdgOutputDone, &OnXdgOutputName,
+                                                    &OnXdgOutputDescription};
+  output.xdg_output = zxdg_output_manager_v1_get_xdg_output(xdg_outputs_, output.proxy);
+  zxdg_output_v1_add_listener(output.xdg_output, &kListener, &output);
+}
+
+void Connection::OnLogicalSize(void* data, zxdg_output_v1* /*xdg_output*/, int32_t width,
+                               int32_t height) {
+  auto& output = *static_cast<Output*>(data);
+  output.logical_width = width;
+  output.logical_height = height;
+}
+
+PixelSize Connection::PictureSize(const Output& output) const {
+  if (viewporter() != nullptr || output.logical_width <= 0 || output.logical_height <= 0) {
+    return {output.width, output.height};
+  }
+  return {output.logical_width * output.scale, output.logical_height * output.scale};
 }
 
 void Connection::OnOutputMode(void* data, wl_output* proxy, uint32_t flags, int32_t width,

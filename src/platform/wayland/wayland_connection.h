@@ -10,12 +10,21 @@
 #include <string>
 #include <vector>
 
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace quorvels::wayland {
+
+struct PixelSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
 
 // One output as the compositor describes it.
 struct Output {
@@ -25,7 +34,13 @@ struct Output {
   int32_t width = 0;
   int32_t height = 0;
   int32_t refresh_mhz = 0;
+  // The integer buffer scale (a fractional one is told as the next integer up).
   int32_t scale = 1;
+  // Its size in the compositor's logical pixels, where the compositor tells it (xdg-output);
+  // 0 otherwise.
+  zxdg_output_v1* xdg_output = nullptr;
+  int32_t logical_width = 0;
+  int32_t logical_height = 0;
   // Its first description is complete (the first done event arrived).
   bool described = false;
 };
@@ -61,6 +76,16 @@ class Connection {
   // Null on compositors without a layer shell; the saver then uses full-screen toplevels.
   zwlr_layer_shell_v1* layer_shell() const { return layer_shell_; }
   xdg_wm_base* wm_base() const { return wm_base_; }
+  // Both null unless the compositor offers both: then a surface is drawn at its exact
+  // device pixels, whatever the scale, and shown at its logical size.
+  wp_viewporter* viewporter() const { return fractional_ != nullptr ? viewporter_ : nullptr; }
+  wp_fractional_scale_manager_v1* fractional_scale() const {
+    return viewporter_ != nullptr ? fractional_ : nullptr;
+  }
+  // The size in device pixels of a picture that covers the output: its mode's where surfaces
+  // may be drawn at exact device pixels; else its logical size at its integer buffer scale
+  // (larger than the mode at a fractional scale, which the compositor scales down).
+  PixelSize PictureSize(const Output& output) const;
   wl_seat* seat() const { return seat_; }
   uint32_t seat_version() const { return seat_version_; }
   // WL_SEAT_CAPABILITY_* bits as last told, and who is told of a change.
@@ -102,6 +127,8 @@ class Connection {
   static void OnSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
   static void OnSeatName(void*, wl_seat*, const char*) {}
   static void OnPing(void* data, xdg_wm_base* base, uint32_t serial);
+  static void OnLogicalSize(void* data, zxdg_output_v1* xdg_output, int32_t width, int32_t height);
+  void FollowLogicalSize(Output& output);
 
   Output* FindOutput(wl_output* proxy);
 
@@ -112,6 +139,9 @@ class Connection {
   wl_shm* shm_ = nullptr;
   zwlr_layer_shell_v1* layer_shell_ = nullptr;
   xdg_wm_base* wm_base_ = nullptr;
+  zxdg_output_manager_v1* xdg_outputs_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_fractional_scale_manager_v1* fractional_ = nullptr;
   wl_seat* seat_ = nullptr;
   uint32_t seat_version_ = 0;
   uint32_t seat_capabilities_ = 0;

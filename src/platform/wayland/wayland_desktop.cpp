@@ -56,8 +56,9 @@ ScreenInfo WaylandDesktop::Screen() {
   const std::vector<Output*> outputs = connection_.Outputs();
   if (outputs.empty()) return info;
   const Output& first = *outputs.front();
-  info.width_px = first.width;
-  info.height_px = first.height;
+  const PixelSize picture = connection_.PictureSize(first);
+  info.width_px = picture.width;
+  info.height_px = picture.height;
   info.refresh_hz = first.refresh_mhz > 0 ? first.refresh_mhz / 1000.0 : kDefaultRefreshHz;
   return info;
 }

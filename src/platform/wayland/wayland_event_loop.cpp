@@ -90,10 +90,19 @@ void WaylandEventLoop::WaitUntil(int32_t deadline_tick) {
     ProcessPending();
     return;
   }
-  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
   if (remaining <= 0) {
     ProcessPending();
     return;
+  }
+  if (remaining <= kCoalescedWaitMs) {
+    // Only our own watches (the termination signals) end the sleep early; the compositor's
+    // events are read when it ends.
+    std::vector<pollfd> fds;
+    for (const WatchedFd& watch : watches_) fds.push_back({watch.fd, POLLIN, 0});
+    if (!lost_) wl_display_flush(connection_.display());
+    poll(fds.data(), fds.size(), remaining);
+    remaining = 0;
   }
   Poll(remaining);
   look_.Looked(posix::MonotonicNanoseconds());

@@ -145,20 +145,22 @@ void WaylandWindowSystem::AddSurface(Window& window, Output& output) {
 }
 
 std::shared_ptr<ShmBuffer> WaylandWindowSystem::BlackBuffer(const Output& output) {
+  const PixelSize size = connection_.PictureSize(output);
   for (const auto& buffer : black_buffers_) {
-    if (buffer->width() == output.width && buffer->height() == output.height) return buffer;
+    if (buffer->width() == size.width && buffer->height() == size.height) return buffer;
   }
-  std::shared_ptr<ShmBuffer> black =
-      ShmBuffer::Create(connection_.shm(), output.width, output.height);
+  std::shared_ptr<ShmBuffer> black = ShmBuffer::Create(connection_.shm(), size.width, size.height);
   if (black != nullptr) black_buffers_.push_back(black);
   return black;
 }
 
 void WaylandWindowSystem::ShowPictureOn(Window& window, OutputSurface& surface,
                                         const std::vector<PixelRect>& damage) {
-  const auto* store = dynamic_cast<const ShmPixelStore*>(window.image->Store());
-  if (store == nullptr) return;  // no shared memory for it: nothing can be shown
-  surface.Show(store->buffer(), damage);
+  auto* pixels = dynamic_cast<SwapPixels*>(window.image->Store());
+  if (pixels == nullptr) return;  // no shared memory for it: nothing can be shown
+  // A new surface is given the picture in a buffer the compositor does not hold.
+  if (surface.Fresh() && pixels->Current()->Held()) window.image->ReclaimPixels();
+  surface.Show(CurrentBuffer(*pixels), damage);
 }
 
 void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
@@ -170,6 +172,7 @@ void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
   std::vector<PixelRect> parts = image.PartsToPresent(region);
   for (PixelRect& part : parts) part = part.Intersect(image.Bounds());
   std::erase_if(parts, [](const PixelRect& part) { return part.Empty(); });
+  if (auto* pixels = dynamic_cast<SwapPixels*>(window.image->Store())) pixels->Presented(parts);
   for (const auto& surface : window.surfaces) {
     if (surface->output().global_name == window.picture_output) {
       ShowPictureOn(window, *surface, parts);
@@ -182,9 +185,7 @@ std::unique_ptr<PixelStore> WaylandWindowSystem::NewPixelStore(WindowHandle hand
                                                                int32_t height) {
   auto it = windows_.find(handle);
   if (it == windows_.end() || it->second.style != WindowStyle::kBorderless) return nullptr;
-  std::shared_ptr<ShmBuffer> buffer = ShmBuffer::Create(connection_.shm(), width, height);
-  if (buffer == nullptr) return nullptr;
-  return std::make_unique<ShmPixelStore>(std::move(buffer));
+  return NewShmPixels(connection_.display(), connection_.shm(), width, height);
 }
 
 void WaylandWindowSystem::CloseAll() {
@@ -245,7 +246,18 @@ void WaylandWindowSystem::OnOutputChanged(Output& output) {
         const auto on_it = [name](const std::unique_ptr<OutputSurface>& surface) {
           return surface->output().global_name == name;
         };
-        if (std::erase_if(window.surfaces, on_it) > 0) AddSurface(window, *changed);
+        if (std::erase_if(window.surfaces, on_it) == 0) continue;
+        AddSurface(window, *changed);
+        // The picture's output may need a picture of another size.
+        if (window.picture_output == name && window.sink != nullptr) {
+          const WindowHandle handle_now = handle;
+          events_.Post([this, handle_now] {
+            auto it = windows_.find(handle_now);
+            if (it != windows_.end() && it->second.sink != nullptr) {
+              it->second.sink->DispatchDisplayChange();
+            }
+          });
+        }
       }
     }
     wl_display_flush(connection_.display());
@@ -285,11 +297,11 @@ void WaylandWindowSystem::OnCloseRequested(OutputSurface& surface) {
 }
 
 void WaylandWindowSystem::PostInput(wl_surface* surface,
-                                    std::function<void(InputSink&, int32_t)> deliver) {
+                                    std::function<void(InputSink&, double)> deliver) {
   const OutputSurface* on = FindSurface(surface);
   const WindowHandle handle = Owning(surface);
   if (on == nullptr || handle == 0) return;
-  const int32_t scale = on->scale();
+  const double scale = on->InputScale();
   events_.Post([this, handle, scale, deliver = std::move(deliver)] {
     auto it = windows_.find(handle);
     if (it != windows_.end() && it->second.sink != nullptr) deliver(*it->second.sink, scale);
@@ -303,26 +315,26 @@ void WaylandWindowSystem::OnPointerEnter(wl_surface* surface, wl_pointer* pointe
 }
 
 void WaylandWindowSystem::OnPointerMotion(wl_surface* surface, double x, double y) {
-  PostInput(surface, [x, y](InputSink& sink, int32_t scale) {
+  PostInput(surface, [x, y](InputSink& sink, double scale) {
     sink.DispatchMouseMove(0, 0, static_cast<float>(x * scale), static_cast<float>(y * scale));
   });
 }
 
 void WaylandWindowSystem::OnPointerButton(wl_surface* surface, int16_t button, double x, double y) {
-  PostInput(surface, [button, x, y](InputSink& sink, int32_t scale) {
+  PostInput(surface, [button, x, y](InputSink& sink, double scale) {
     sink.DispatchMouseDown(button, 0, static_cast<float>(x * scale), static_cast<float>(y * scale));
   });
 }
 
 void WaylandWindowSystem::OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift,
                                     int16_t ascii) {
-  PostInput(surface, [key_code, shift](InputSink& sink, int32_t /*scale*/) {
+  PostInput(surface, [key_code, shift](InputSink& sink, double /*scale*/) {
     sink.DispatchKeyDown(key_code, shift);
   });
   // A task of its own: the key-down may have closed the window.
   if (ascii != 0) {
     PostInput(surface,
-              [ascii](InputSink& sink, int32_t /*scale*/) { sink.DispatchKeyPress(ascii); });
+              [ascii](InputSink& sink, double /*scale*/) { sink.DispatchKeyPress(ascii); });
   }
 }
 

@@ -79,7 +79,7 @@ class WaylandWindowSystem : public WindowSystem,
   void OnOutputAdded(Output& output);
   void OnOutputChanged(Output& output);
   void OnOutputRemoved(Output& output);
-  void PostInput(wl_surface* surface, std::function<void(InputSink&, int32_t scale)> deliver);
+  void PostInput(wl_surface* surface, std::function<void(InputSink&, double scale)> deliver);
 
   void OnSurfaceClosed(OutputSurface& surface) override;
   void OnCloseRequested(OutputSurface& surface) override;

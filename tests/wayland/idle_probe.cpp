@@ -142,7 +142,7 @@ struct ProbeWindow {
     if (w.shown) return;
     w.buffer = quorvels::wayland::ShmBuffer::Create(w.connection->shm(), w.width, w.height);
     if (w.buffer == nullptr) return;
-    std::fill(w.buffer->Data(), w.buffer->Data() + w.buffer->Size(), 0x00336699);
+    std::fill(w.buffer->Memory(), w.buffer->Memory() + w.buffer->Size(), 0x00336699);
     wl_surface_attach(w.surface, w.buffer->buffer(), 0, 0);
     wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
     wl_surface_commit(w.surface);

@@ -11,7 +11,7 @@
 #   --program NAME=PATH   a build of quorvels to measure; repeat to compare builds in one run
 #                     (default quorvels=BUILD_DIR/quorvels)
 #   --mode ARGS       how the program is started (default /s; -root also works)
-#   --no-deco         leave deco out even where it is installed
+#   --no-deco         leave deco out (it is measured by default, and needed then)
 #   --no-floor        leave out the wake-up floor: a process that only wakes every millisecond,
 #                     as speed 9's pacing did (bench/probe/wakeup_probe.cpp); what it costs is
 #                     this machine's price of a thousand wake-ups a second alone
@@ -40,6 +40,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/lib/needs.sh"
+needs xvfb Xvfb
+needs x11-xserver-utils xsetroot
 sizes=()
 speeds=()
 programs=()
@@ -107,9 +110,8 @@ done
 [[ $seconds =~ ^[0-9]+([.][0-9]+)?$ && $warmup =~ ^[0-9]+([.][0-9]+)?$ ]] ||
   die "seconds and warmup are numbers"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || die "rounds is a whole number from 1"
-if ((use_deco)) && [[ ! -x $deco ]]; then
-  echo "screen_cost: $deco is not installed (Debian's xscreensaver-data); measuring without it"
-  use_deco=0
+if ((use_deco)); then
+  needs xscreensaver-data /usr/libexec/xscreensaver/deco
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/screen-cost.XXXXXX")
@@ -139,6 +141,7 @@ clock_ticks=$(getconf CLK_TCK)
 # make_wine_prefix: the prefix, made without a display; its windows are the program's own to
 # place, or every close would wait for a window manager's answer.
 make_wine_prefix() {
+  needs wine wine wineboot wineserver
   echo "making a Wine prefix for the Windows build"
   (
     unset DISPLAY

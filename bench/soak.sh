@@ -15,6 +15,9 @@
 # own resident memory beside them. At the end it prints how much each figure changed from the
 # first sample to the largest of the later ones: after the first sample nothing should grow.
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/needs.sh"
+needs xvfb Xvfb
+needs xrestop xrestop
 
 duration=3600
 interval=60
@@ -44,7 +47,6 @@ done
 build_dir=${build_dir:-$(dirname "$0")/../build}
 program=$(cd "$build_dir" && pwd)/quorvels
 [[ -x $program ]] || die "no program at $program (build it first)"
-command -v xrestop >/dev/null || die "xrestop is missing (scripts/setup.sh installs it)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-soak.XXXXXX")
 xvfb_pid=

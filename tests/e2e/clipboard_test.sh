@@ -3,6 +3,7 @@
 # pasteable after the saver has exited, held by our background server, which lets go when
 # another client takes the clipboard.
 source "$(dirname "$0")/lib.sh"
+needs xclip xclip
 start_x 640x480
 cd "$E2E_WORK"
 

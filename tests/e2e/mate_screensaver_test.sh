@@ -11,8 +11,13 @@ source "$SOURCE_DIR/tests/lib/readme_block.sh"
 # package links quorvels.
 HACK_DIR=/usr/libexec/xscreensaver
 GRAINY_COLOURS=16
+needs mate-screensaver mate-screensaver mate-screensaver-command mate-screensaver-preferences
+# its own session bus, its settings, and the private mount of its hack folder
+needs dbus-daemon dbus-run-session dbus-daemon
+needs libglib2.0-bin gsettings
+needs procps ps pgrep
+needs mount mount
 
-command -v mate-screensaver >/dev/null || fail "mate-screensaver is not installed (scripts/setup.sh)"
 # The test puts its staged program into the daemon's hack folder through a private mount,
 # which needs root; the daemon itself runs as an unprivileged user.
 if (($(id -u) != 0)) || ! unshare --mount --propagation private true 2>/dev/null; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # bench/screen_cost.sh keeps working: a short run prints every figure for the saver and the
-# wake-up floor (and for deco where it is installed). The figures themselves are not judged here;
+# wake-up floor and for deco. The figures themselves are not judged here;
 # the Windows build is measured by the Wine tests (tests/e2e_win32/screen_cost_test.sh).
 source "$(dirname "$0")/lib.sh"
 script=$(dirname "$0")/../../bench/screen_cost.sh
@@ -18,7 +18,5 @@ grep -q '^| quorvels /s speed 9 ' "$out" || fail "no summary table"
 grep -Eq '^  wake-ups 1000/s: cpu=[0-9]+\.[0-9]+% program=[0-9]+\.[0-9]+%' "$out" ||
   fail "the wake-up floor was not measured"
 note "the benchmark prints the saver's figures"
-if [[ -x /usr/libexec/xscreensaver/deco ]]; then
-  grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
-  note "deco measured beside it"
-fi
+grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
+note "deco measured beside it"

@@ -4,6 +4,7 @@
 # input on the second ends it; the covers go with the saver. Xvfb lays every screen of a
 # Xinerama display at 0,0, so the two monitors are an Xephyr's, shown inside the private Xvfb.
 source "$(dirname "$0")/lib.sh"
+needs xserver-xephyr Xephyr
 start_x 1900x800
 
 # A nested X server with the two screens; DISPLAY names it from here on.

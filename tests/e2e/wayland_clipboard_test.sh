@@ -2,6 +2,7 @@
 # Ctrl then K in the saver on Wayland (headless sway) puts the screen's picture on the
 # clipboard as image/png; the picture stays pasteable after the saver has exited.
 source "$(dirname "$0")/wayland_lib.sh"
+needs wl-clipboard wl-copy wl-paste
 start_sway "output HEADLESS-1 resolution 640x480"
 
 paste_png() { as_user timeout 10 wl-paste --no-newline --type image/png; }

@@ -86,6 +86,10 @@ as_user() { "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 exec_as_user() { exec "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
+needs sway sway swaymsg swaynag
+needs grim grim
+needs wtype wtype
 running() { kill -0 "$1" 2>/dev/null; }
 
 # start_bg NAME COMMAND...: COMMAND as the user in the background, output in $OUT/NAME.out and

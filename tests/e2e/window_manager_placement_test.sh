@@ -3,6 +3,7 @@
 # it in _NET_FRAME_EXTENTS): centred over "Display Properties", and pushed back inside the
 # screen so that the frame's own edge meets the screen's edge.
 source "$(dirname "$0")/lib.sh"
+needs openbox openbox
 start_x 1024x768
 start_bg wm openbox --config-file /dev/null
 wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||

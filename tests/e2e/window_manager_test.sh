@@ -3,6 +3,7 @@
 # its title inside the frame and activated through the manager; the saver still covers the
 # screen above everything, takes the input and ends on a key.
 source "$(dirname "$0")/lib.sh"
+needs openbox openbox
 start_x 1024x768
 start_bg wm openbox --config-file /dev/null
 wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||

@@ -31,6 +31,13 @@ start_xvfb() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
+# What the helpers here and most tests run on their X servers.
+needs xvfb Xvfb
+needs xdotool xdotool
+needs imagemagick import convert compare identify
+needs x11-utils xwininfo xprop xdpyinfo
+needs x11-xserver-utils xrandr xset xsetroot xrdb xhost
 
 # add_screen_modes WIDTHxHEIGHT...: modes for Xvfb's one output, which a test can then switch
 # to with xrandr; Xvfb's screen cannot grow past the size it started with.

@@ -9,6 +9,9 @@
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
+needs xscreensaver xscreensaver xscreensaver-command xscreensaver-settings
+needs procps ps
+needs mount mount
 HACK_ENTRY=$SOURCE_DIR/data/xscreensaver/quorvels.xml
 SYSTEM_CONFIG=/usr/share/xscreensaver/config
 # More colours than any screen of xscreensaver's own shows (see the -activate check).

@@ -38,6 +38,7 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_helpers.sh"
+needs wine wine wineserver
 
 # start_x [WIDTHxHEIGHT]: a fresh X server; exports DISPLAY. Wine processes left from an
 # earlier test (bound to its display) are ended first.

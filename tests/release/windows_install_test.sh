@@ -12,6 +12,9 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-release.XXXXXX")
 E2E_PIDS=()
 XVFB_PID=
 source "$SOURCE_DIR/tests/e2e/x_helpers.sh"
+needs unzip unzip
+needs g++-mingw-w64-i686 i686-w64-mingw32-objdump
+needs g++-mingw-w64-x86-64 x86_64-w64-mingw32-objdump
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 cleanup() {

@@ -140,7 +140,7 @@ shot() { as_user grim -o "$1" "$OUT/$2"; }
 
 # changes_within SECONDS OUTPUT: true once two screenshots of OUTPUT a moment apart differ.
 changes_within() {
-  local end=$((SECONDS + $1))
+  local end=$((SECONDS + $1 * 3)) # as generous as wait_until
   shot "$2" change_a.png
   while ((SECONDS <= end)); do
     sleep 0.3

@@ -99,10 +99,3 @@ close_error_box() {
   done
   ! has_window quorvels
 }
-
-# viewable TITLE: a window with that title is on the screen.
-viewable() {
-  local id
-  id=$(window_by_title "$1")
-  [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"
-}

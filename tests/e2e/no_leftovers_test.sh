@@ -40,17 +40,19 @@ expect_nothing_left() {
   note "$what left nothing"
 }
 
+shot "$E2E_WORK/before_root.png"
 start_bg root "$QUORVELS" --root
 wait_until 10 has_window "quorvels Preview" || fail "--root did not start"
-sleep 1.5
+changes_within 10 root "$E2E_WORK/before_root.png" 100 || fail "--root drew nothing"
 kill "$BG_PID"
 wait_exit "$BG_PID" 5 || fail "--root did not end on SIGTERM"
 expect_quiet root
 expect_nothing_left "--root"
 
 start_bg saver "$QUORVELS" /s
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
-sleep 1.5
+wait_focused "quorvels Screen Saver"
+shot "$E2E_WORK/saver_start.png"
+changes_within 10 root "$E2E_WORK/saver_start.png" 100 || fail "the saver drew nothing"
 xdotool key a
 wait_exit "$BG_PID" 5 || fail "the saver did not end on a key"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS"

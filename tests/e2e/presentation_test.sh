@@ -29,24 +29,27 @@ check_saver() {
   local name=$1
   start_bg "$name" "$QUORVELS" /s
   local saver=$BG_PID
-  wait_until 10 has_window "quorvels Screen Saver" || fail "$name: no saver window"
-  sleep 1
+  wait_focused "quorvels Screen Saver"
   shot "$E2E_WORK/$name-a.png"
   changes_within 10 root "$E2E_WORK/$name-a.png" 100 || fail "$name: the picture did not change"
   note "$name: the saver draws ($CHANGED pixels changed)"
 
   # A window of a colour the saver never shows whole, mapped above it, then destroyed.
   title_window "$name-cover" cover 200x150+40+30 --color 00ff01
-  sleep 0.5
-  shot "$E2E_WORK/$name-covered.png"
-  (($(colour_count "$E2E_WORK/$name-covered.png" 00ff01) > 20000)) ||
-    fail "$name: the covering window did not show"
+  covered() {
+    shot "$E2E_WORK/$name-covered.png"
+    (($(colour_count "$E2E_WORK/$name-covered.png" 00ff01) > 20000))
+  }
+  wait_until 10 covered || fail "$name: the covering window did not show"
   kill "$WINDOW_PID"
   wait "$WINDOW_PID" 2>/dev/null || true
-  sleep 0.5
-  shot "$E2E_WORK/$name-uncovered.png"
   local left
-  left=$(colour_count "$E2E_WORK/$name-uncovered.png" 00ff01)
+  repainted() {
+    shot "$E2E_WORK/$name-uncovered.png"
+    left=$(colour_count "$E2E_WORK/$name-uncovered.png" 00ff01)
+    ((left == 0))
+  }
+  wait_until 10 repainted || true
   ((left == 0)) || fail "$name: $left pixels of the closed window are left on the screen"
   note "$name: what the closed window uncovered is repainted"
 

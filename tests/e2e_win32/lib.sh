@@ -92,7 +92,7 @@ close_error_box() {
   wait_until "$1" viewable quorvels || return 1
   # Return, again should the box not have taken it yet (it may still be settling on a busy
   # machine), until it has gone.
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + 30))
   while ((SECONDS <= end)) && has_window quorvels; do
     xdotool key --window "$(window_by_title quorvels)" Return 2>/dev/null || true
     sleep 0.5

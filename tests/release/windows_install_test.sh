@@ -119,10 +119,13 @@ for arch in win32 win64; do
   saver_pid=$BG_PID
   wait_until 30 has_window "quorvels Screen Saver" ||
     fail "$arch: the installed saver shows no window: $(cat "$E2E_WORK/saver-$arch.err" "$E2E_WORK/saver-$arch.out")"
-  sleep 1
-  shot "$E2E_WORK/saver-$arch.png"
-  colours=$(convert "$E2E_WORK/saver-$arch.png" -unique-colors -format "%w" info:)
-  ((colours > 16)) || fail "$arch: the saver shows $colours colours"
+  saver_drawn() {
+    shot "$E2E_WORK/saver-$arch.png"
+    colours=$(convert "$E2E_WORK/saver-$arch.png" -unique-colors -format "%w" info:)
+    ((colours > 16))
+  }
+  wait_until 10 saver_drawn || fail "$arch: the saver shows $colours colours"
+  wait_focused "quorvels Screen Saver"
   xdotool key shift
   wait_exit "$saver_pid" 10 || fail "$arch: a key did not end the installed saver"
   ((EXIT_STATUS == 0)) || fail "$arch: the installed saver ended with status $EXIT_STATUS"

@@ -264,10 +264,14 @@ run_case() {
     "$@" >"$work/case.out" 2>"$work/case.err" &
     case_pid=$!
   else
-    "$probe" 5000 >"$work/probe.out" 2>&1 &
+    # The probe gives up after 30 s without a change: a loaded machine's start is slow. Deco
+    # draws its first picture only after its delay, and its first picture is not reported.
+    local limit_ms=30000
+    [[ $label == deco* ]] && limit_ms=5000
+    "$probe" "$limit_ms" >"$work/probe.out" 2>&1 &
     probe_pid=$!
     local i
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 600; i++)); do
       grep -q ready "$work/probe.out" 2>/dev/null && break
       sleep 0.05
     done
@@ -284,9 +288,14 @@ run_case() {
   }
   local p0 x0 t0 p1 x1 t1 server_pid= w0=0 w1=0 program_pid=$case_pid
   if ((on_wine)); then
-    server_pid=$(wine_server_pid)
+    # Wine starts the program's own process in its time: up to 30 s on a loaded machine.
+    for ((i = 0; i < 300; i++)); do
+      server_pid=$(wine_server_pid)
+      program_pid=$(wine_program_pid "$wine_program")
+      [[ -n $server_pid && -n $program_pid ]] && break
+      sleep 0.1
+    done
     [[ -n $server_pid ]] || die "$label: no Wine server found"
-    program_pid=$(wine_program_pid "$wine_program")
     [[ -n $program_pid ]] || die "$label: no process of $wine_program found"
     w0=$(cpu_ticks "$server_pid")
   fi
@@ -363,7 +372,7 @@ summary() {
         printf "| %-28s | %-15s | %-20s | %-16s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem
       }
       # Each Windows build against each Linux program at the same speed, over the mean of the
-      # rounds.
+      # rounds. A turn too short for the Linux program to use one clock tick has no ratio.
       for (i = 1; i <= n; i++) {
         l = order[i]
         if (l !~ /[(]Wine[)]$/) continue
@@ -371,7 +380,8 @@ summary() {
         for (j = 1; j <= n; j++) {
           k = order[j]
           if (k ~ /^(deco|wake-ups)/ || k ~ /[(]Wine[)]$/ || k !~ (" speed " speed "$")) continue
-          printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
+          if (csum[k] > 0) printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
+          else printf "%s costs - times %s (no clock tick of %s measured: longer turns)\n", l, k, k
         }
       }
     }' "$work/results.$size"

@@ -81,6 +81,12 @@ printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
 
 "$program" /s </dev/null >"$work/saver.out" 2>"$work/saver.err" &
 saver_pid=$!
+# The clock starts once the saver's client is on the server (up to 30 s on a loaded machine).
+for ((i = 0; i < 300; i++)); do
+  xrestop -b -m 1 2>/dev/null | grep -q 'SCRNSAVE:quorvels' && break
+  kill -0 "$saver_pid" 2>/dev/null || die "the saver ended early: $(cat "$work/saver.err")"
+  sleep 0.1
+done
 
 status_kib() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
 

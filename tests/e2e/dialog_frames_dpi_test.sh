@@ -59,7 +59,7 @@ for dpi in 96 144 192; do
   echo "Xft.dpi: $dpi" | xrdb -merge
   start_bg "dialog_$dpi" "$QUORVELS" /c
   dialog=$BG_PID
-  wait_focused "Quorvels Configure"
+  wait_ready "Quorvels Configure"
   id=$(window_by_title "Quorvels Configure")
   # The dialog has five frames: once they are all drawn, it is read.
   frames_drawn() {

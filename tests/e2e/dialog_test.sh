@@ -16,7 +16,7 @@ open_dialog() {
   DIALOG_ID=$(window_by_title "Quorvels Configure")
   # The title comes before the window is sized and shown; a slow start (the sanitizer build)
   # shows the gap. Once it has the focus it is shown and takes the keys.
-  wait_focused "Quorvels Configure"
+  wait_ready "Quorvels Configure"
 }
 
 # dialog_drawn: the dialog's controls are drawn: outside the preview, two screenshots a moment
@@ -70,7 +70,7 @@ sleep 0.5
 # Test (4440,1020 twips: pixels 296,68, 65 x 25) runs the saver inside the dialog's click;
 # after it the dialog is active again and takes the keys.
 xdotool mousemove --window "$DIALOG_ID" 328 80 click 1
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_until 10 bash -c '! xdotool search --name "^quorvels Screen Saver$"' ||
   fail "the test saver did not close"

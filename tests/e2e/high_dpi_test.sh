@@ -12,7 +12,7 @@ id=$(window_by_title "quorvels Screen Saver")
 info=$(xwininfo -id "$id")
 grep -q "Width: 1024" <<<"$info" && grep -q "Height: 768" <<<"$info" ||
   fail "saver window is not the screen's size: $info"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$BG_PID" 5 || fail "saver did not end"
 expect_quiet saver

@@ -50,7 +50,7 @@ expect_quiet root
 expect_nothing_left "--root"
 
 start_bg saver "$QUORVELS" /s
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 shot "$E2E_WORK/saver_start.png"
 changes_within 10 root "$E2E_WORK/saver_start.png" 100 || fail "the saver drew nothing"
 xdotool key a

@@ -9,7 +9,7 @@ xset s 600 300
 # --- covers the screen, draws, and four pointer moves end it ---
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 id=$(window_by_title "quorvels Screen Saver")
 info=$(xwininfo -id "$id")
 grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver window not at x 0: $info"
@@ -60,7 +60,7 @@ wait_exit "$second" 5 || fail "a second /s kept running"
 running "$saver2" || fail "the first saver ended when the second started"
 note "a second /s ends at once and leaves the first"
 
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$saver2" 5 || fail "saver still running after a key"
 ((EXIT_STATUS == 0)) || fail "saver exit status after a key: $EXIT_STATUS"

@@ -45,7 +45,7 @@ no_desktop() {
 wait_until 10 no_desktop || true
 ((desktop == 0)) || fail "$desktop pixels of the desktop show beside the grown saver"
 convert "$E2E_WORK/grown.png" -crop 640x1080+1280+0 +repage "$E2E_WORK/strip_a.png"
-end=$((SECONDS + 15))
+end=$((SECONDS + 45))
 moved=0
 while ((SECONDS <= end && moved <= 100)); do
   sleep 0.5

@@ -46,7 +46,7 @@ cursor_blank() { [[ $("$CURSOR_PROBE") == blank ]]; }
 # --- both monitors covered, the cursor hidden on both, moves on the second end it ---
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 # both_drawn: the second monitor black, more than half of the first lit by the picture.
 both_drawn() {
   shot "$E2E_WORK/both.png"
@@ -81,7 +81,7 @@ note "the cover went with the saver"
 # --- a click on the second monitor ends it at once ---
 start_bg click "$QUORVELS" /s
 saver=$BG_PID
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 wait_until 10 has_cover || fail "no cover on the second monitor (click)"
 xdotool mousemove 1300 200 click 1
 wait_exit "$saver" 5 || fail "a click on the second monitor left the saver running"
@@ -91,7 +91,7 @@ note "a click on the second monitor ends the saver"
 # --- a Test run from the dialog covers both, and its cover closes while the dialog stays ---
 start_bg dialog "$QUORVELS" /c
 dialog=$BG_PID
-wait_focused "Quorvels Configure"
+wait_ready "Quorvels Configure"
 dialog_id=$(window_by_title "Quorvels Configure")
 shot "$E2E_WORK/dialog.png"
 (($(desk_pixels "$E2E_WORK/dialog.png") > 0)) || fail "the dialog covered the second monitor"
@@ -107,7 +107,7 @@ test_covers() {
 wait_until 10 test_covers || true
 ((lit == 0)) || fail "the Test run left $lit pixels of the second monitor lit"
 [[ -n $(cover_windows) ]] || fail "no cover window found during the Test run"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_until 10 bash -c '! xdotool search --name "^quorvels Screen Saver$"' || fail "Test saver stayed"
 uncovered() { desk_shows && ! has_cover; }

@@ -44,7 +44,7 @@ open_dialog() {
 }
 
 close_dialog() {
-  wait_focused "Quorvels Configure"
+  wait_ready "Quorvels Configure"
   xdotool key Escape
   wait_exit "$DIALOG_PID" 5 || fail "the dialog did not close"
   expect_quiet "$1"

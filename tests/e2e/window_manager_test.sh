@@ -45,7 +45,7 @@ grep -q "Width: 1024" <<<"$info" && grep -q "Height: 768" <<<"$info" &&
   grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver does not cover the screen: $info"
 top=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')
 ((top == id)) || fail "the saver is not the topmost window"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$saver" 5 || fail "the saver did not end on a key under the window manager"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS"

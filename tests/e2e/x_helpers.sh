@@ -71,9 +71,10 @@ focused() {
   [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]]
 }
 
-# wait_focused TITLE [SECONDS]: waits (20 s unless told) for the window with that title to be
-# on the screen with the keyboard focus, and fails the test when it is not.
-wait_focused() {
+# wait_ready TITLE [SECONDS]: waits (20 s unless told) for the window with that title to be
+# on the screen with the keyboard focus, ready for keys and clicks, and fails the test when it
+# is not.
+wait_ready() {
   wait_until "${2:-20}" focused "$1" || fail "the window '$1' did not take the keyboard focus"
   wait_until 10 viewable "$1" || fail "the window '$1' is not on the screen"
 }

@@ -13,7 +13,7 @@ probe set-text "kept text" >/dev/null
 start_bg saver wine "$SCR" /s
 saver=$BG_PID
 wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool keydown ctrl key k keyup ctrl
 shot "$E2E_WORK/screen.png"
 formats_are() { [[ $(probe formats) == "$1" ]]; }

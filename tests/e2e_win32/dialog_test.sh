@@ -18,7 +18,7 @@ open_dialog() {
   start_bg "$1" wine "$SCR" /c
   DIALOG_PID=$BG_PID
   wait_until 20 has_window "Quorvels Configure" || fail "no dialog ($1)"
-  wait_focused "Quorvels Configure"
+  wait_ready "Quorvels Configure"
 }
 
 # --- placement over Display Properties, which stays disabled; Esc writes nothing ---
@@ -104,7 +104,7 @@ reset_store
 open_dialog test
 xdotool key alt+t
 wait_until 10 has_window "quorvels Screen Saver" || fail "Test showed no saver"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 spi_during_test() { [[ $(probe spi) == "active=0 running=0" ]]; }
 wait_until 10 spi_during_test || fail "during the test run: $(probe spi)"
 xdotool key a
@@ -115,7 +115,7 @@ running "$DIALOG_PID" || fail "the dialog ended with its test run"
 note "Test runs the saver inside the dialog, which stays open"
 
 # --- Tab from OK to Cancel, Space presses it: nothing written ---
-wait_focused "Quorvels Configure"
+wait_ready "Quorvels Configure"
 xdotool key Tab
 # Keys a person's pace apart.
 sleep 0.2

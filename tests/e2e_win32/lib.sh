@@ -40,6 +40,16 @@ trap e2e_cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_helpers.sh"
 needs wine wine wineserver
 
+# wait_ready TITLE [SECONDS]: Wine's unmanaged windows leave the X focus on the pointer's
+# window, and Wine hands keys on to the foreground window: a program's window is ready for
+# keys and clicks once it is on the screen, drawn, and the system's foreground window.
+wait_ready() {
+  wait_until "${2:-20}" viewable "$1" || fail "the window '$1' is not on the screen"
+  wait_until 10 painted "$(window_by_title "$1")" || fail "the window '$1' shows nothing drawn"
+  wait_until 10 foreground "$1" || fail "the window '$1' is not in the foreground: $(probe foreground)"
+}
+foreground() { [[ $(probe foreground) == "$1" ]]; }
+
 # start_x [WIDTHxHEIGHT]: a fresh X server; exports DISPLAY. Wine processes left from an
 # earlier test (bound to its display) are ended first.
 start_x() {

@@ -35,7 +35,7 @@ start_saver() {
   start_bg "$1" wine "$2" /s
   SAVER=$BG_PID
   wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window ($1)"
-  wait_focused "quorvels Screen Saver"
+  wait_ready "quorvels Screen Saver"
 }
 
 # --- the NT family never asks, whatever the registry holds ---

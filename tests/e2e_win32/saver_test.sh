@@ -25,7 +25,7 @@ note "the saver window covers the screen"
 [[ $(probe spi) == "active=0 running=0" ]] || fail "while it runs: $(probe spi)"
 note "the system's screen-saver activation is off while it runs"
 
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 shot "$E2E_WORK/a.png"
 changes_within 10 root "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
 note "the picture changes ($CHANGED pixels)"
@@ -56,7 +56,7 @@ wait_exit "$BG_PID" 10 || fail "a second /s kept running"
 [[ $(xdotool search --name "^quorvels Screen Saver\$" | wc -l) -eq 1 ]] || fail "two saver windows"
 running "$saver2" || fail "the first saver ended when the second started"
 note "a second /s ends at once and leaves the first"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool key a
 wait_exit "$saver2" 5 || fail "saver still running after a key"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a key"
@@ -66,7 +66,7 @@ note "a key ends it"
 start_bg saver3 wine "$SCR" /s
 saver3=$BG_PID
 wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window (third run)"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 xdotool click 1
 wait_exit "$saver3" 5 || fail "saver still running after a click"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS after a click"
@@ -77,7 +77,7 @@ reg_set "$STORE_KEY" Speed REG_SZ 9
 start_bg saver4 wine "$SCR" /s
 saver4=$BG_PID
 wait_until 20 viewable "quorvels Screen Saver" || fail "no saver window at speed 9"
-wait_focused "quorvels Screen Saver"
+wait_ready "quorvels Screen Saver"
 shot "$E2E_WORK/fast.png"
 changes_within 5 root "$E2E_WORK/fast.png" 100 || fail "nothing reached the screen at speed 9"
 note "at speed 9 the pictures reach the screen ($CHANGED pixels)"

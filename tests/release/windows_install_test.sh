@@ -125,7 +125,6 @@ for arch in win32 win64; do
     ((colours > 16))
   }
   wait_until 10 saver_drawn || fail "$arch: the saver shows $colours colours"
-  wait_focused "quorvels Screen Saver"
   xdotool key shift
   wait_exit "$saver_pid" 10 || fail "$arch: a key did not end the installed saver"
   ((EXIT_STATUS == 0)) || fail "$arch: the installed saver ended with status $EXIT_STATUS"

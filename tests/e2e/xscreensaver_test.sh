@@ -21,10 +21,14 @@ command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scrip
 
 if (($(id -u) == 0)); then
   XSS_USER=quorvels-e2e
+  # Runs side by side: one makes the user while the others wait.
+  exec 9>/tmp/quorvels-e2e-user.lock
+  flock 9
   if ! id "$XSS_USER" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
       "$XSS_USER" || fail "cannot create the user $XSS_USER"
   fi
+  exec 9>&-
   AS_USER=(setpriv --reuid="$XSS_USER" --regid="$XSS_USER" --init-groups)
 else
   XSS_USER=$(id -un)
@@ -68,15 +72,18 @@ readme_try() {
 }
 daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
 
-# Our processes run by xscreensaver; the daemon's and the settings program's children.
-# Only the hacks on this test's display: a suite run beside this one has the same user.
-hack_pids() {
+# user_pids PATTERN: the user's processes whose command line matches, on this test's display
+# only: a suite run beside this one has the same user.
+user_pids() {
   local pid
-  for pid in $(pgrep -u "$XSS_USER" -f "^$HACK( |\$)"); do
+  for pid in $(pgrep -u "$XSS_USER" -f -- "$1"); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxE "DISPLAY=$DISPLAY(\.0)?" && echo "$pid"
   done
   return 0
 }
+# Our processes run by xscreensaver; the daemon's and the settings program's children.
+hack_pids() { user_pids "^$HACK( |\$)"; }
+no_gfx() { [[ -z $(user_pids '^xscreensaver-gfx') ]]; }
 one_hack() {
   local pids
   pids=$(hack_pids)
@@ -131,7 +138,7 @@ wait_until 5 bash -c "! kill -0 $second" || fail "-deactivate left quorvels $sec
 no_hacks() { [[ -z $(hack_pids) ]]; }
 wait_until 5 no_hacks || fail "quorvels still running after -deactivate: $(hack_pids)"
 # The README's file keeps the daemon's fading, so the screen comes back over a few seconds.
-wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+wait_until 10 no_gfx ||
   fail "xscreensaver-gfx still runs"
 desktop_back() {
   shot "$E2E_WORK/after.png"
@@ -154,7 +161,7 @@ third=$(one_hack)
 # The daemon takes keys once it holds the keyboard: a key again every few seconds until then.
 shift_ends_it() { xdotool key shift && wait_until 1 bash -c "! kill -0 $third"; }
 wait_until 10 shift_ends_it || fail "a key left quorvels $third running"
-wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+wait_until 10 no_gfx ||
   fail "xscreensaver-gfx still runs after the key"
 note "a key ends it"
 
@@ -177,9 +184,10 @@ elif cmp -s "$HACK_ENTRY" "$SYSTEM_CONFIG/quorvels.xml"; then
   with_description=yes
 fi
 start_bg settings "${settings_cmd[@]}"
-wait_until 15 bash -c "pgrep -u $XSS_USER -f -- '^$HACK .*--window-id'" ||
+previews() { [[ -n $(user_pids "^$HACK .*--window-id") ]]; }
+wait_until 15 previews ||
   fail "the settings program ran no preview: $(err_of settings)"
-preview=$(pgrep -u "$XSS_USER" -f -- "^$HACK .*--window-id")
+preview=$(user_pids "^$HACK .*--window-id")
 preview_window=$(ps -o args= -p "$preview" | sed -n 's/.*--window-id \(0x[0-9a-fA-F]*\).*/\1/p')
 [[ -n $preview_window ]] || fail "no window id in: $(ps -o args= -p "$preview")"
 parent=$(xwininfo -tree -id "$preview_window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
@@ -222,9 +230,10 @@ if [[ $with_description == yes ]]; then
   # of its trough puts the knob there (GTK moves it to a primary click), at 9.
   [[ $(ps -o args= -p "$preview") != *--speed* ]] || fail "a default passed --speed"
   xdotool mousemove $((40 + 243)) $((40 + 82)) click 1
-  wait_until 10 bash -c "pgrep -u $XSS_USER -f -- '^$HACK --root --speed 9 --window-id 0x'" ||
+  fast_preview() { [[ -n $(user_pids "^$HACK --root --speed 9 --window-id 0x") ]]; }
+  wait_until 10 fast_preview ||
     fail "moving the speed slider did not restart the preview with --speed 9: $(ps -u "$XSS_USER" -o args=)"
-  fast=$(pgrep -u "$XSS_USER" -f -- "^$HACK --root --speed 9 --window-id 0x")
+  fast=$(user_pids "^$HACK --root --speed 9 --window-id 0x")
   # It goes on running: a second later it is still there.
   sleep 1
   running "$fast" || fail "quorvels --speed 9 did not keep running"
@@ -235,7 +244,7 @@ fi
 
 # Closing the settings program ends its preview too.
 kill "$BG_PID"
-wait_until 5 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^$HACK( |\$)') ]]" ||
+wait_until 5 no_hacks ||
   fail "a preview is left running after the settings program ended"
 kill "$DAEMON_PID"
 wait_until 5 bash -c "! kill -0 $DAEMON_PID" || fail "the daemon did not end"

@@ -8,11 +8,24 @@ export TMPDIR=$E2E_WORK/tmp
 mkdir -p "$TMPDIR"
 start_x 640x480
 
-# Bus processes started on our display: they carry it in their environment.
+# started PID: when the process started, in clock ticks since boot.
+started() {
+  local stat
+  stat=$(<"/proc/$1/stat") || return 1
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo "${fields[19]}"
+}
+SERVER_STARTED=$(started "$XVFB_PID")
+
+# Bus processes started on our display: they carry it in their environment, and started after
+# our X server (one left behind by an earlier run on the same display number is not ours).
 bus_processes() {
-  local pid
+  local pid since
   for pid in $(pgrep -u "$(id -u)" '^dbus-' || true); do
     if { tr "\0" "\n" <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      since=$(started "$pid" 2>/dev/null) || continue
+      ((since >= SERVER_STARTED)) || continue
       echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
     fi
   done

@@ -58,10 +58,14 @@ USER_ENV=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$HOME" XDG_RUNTIME_DIR="$XDG_R
 [[ -n ${LSAN_OPTIONS:-} ]] && USER_ENV+=(LSAN_OPTIONS="$LSAN_OPTIONS")
 
 wl_cleanup() {
-  local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid ours
+  # Which are still ours is settled first: ending one may leave the next without its parent.
+  ours=" $(still_ours "${E2E_PIDS[@]}" "$COMPOSITOR_PID" | tr '\n' ' ') "
+  for pid in "${E2E_PIDS[@]}"; do
+    [[ $ours == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
+  done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n $COMPOSITOR_PID ]]; then
+  if [[ -n $COMPOSITOR_PID && $ours == *" $COMPOSITOR_PID "* ]]; then
     kill "$COMPOSITOR_PID" 2>/dev/null || true
     wait "$COMPOSITOR_PID" 2>/dev/null || true
   fi
@@ -86,6 +90,7 @@ as_user() { "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 exec_as_user() { exec "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/still_ours.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
 needs sway sway swaymsg swaynag
 needs grim grim

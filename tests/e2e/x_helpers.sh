@@ -31,6 +31,7 @@ start_xvfb() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/still_ours.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
 # What the helpers here and most tests run on their X servers.
 needs xvfb Xvfb

@@ -67,8 +67,18 @@ for x in 100 200 300; do
   sleep 0.3
 done
 [[ $(calls) == 1 ]] || fail "three moves after a refusal asked again"
-xdotool mousemove 400 400
-wait_until 10 test "$(calls)" -ge 2 || fail "the fourth move after a refusal did not ask"
+# The system folds moves that wait in the queue into one: on a loaded machine two of those
+# above may have reached the saver as one, and then it takes a move or two more.
+asked_again() {
+  local n
+  n=$(calls)
+  ((${n:-0} >= 2))
+}
+for x in 400 500 600; do
+  xdotool mousemove $x $x
+  wait_until 2 asked_again && break
+done
+wait_until 5 asked_again || fail "the fourth move after a refusal did not ask"
 # Half a second in which the refusal would close it, were it to.
 sleep 0.5
 running "$SAVER" || fail "the second refusal closed the saver"

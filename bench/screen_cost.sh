@@ -11,7 +11,7 @@
 #   --program NAME=PATH   a build of quorvels to measure; repeat to compare builds in one run
 #                     (default quorvels=BUILD_DIR/quorvels)
 #   --mode ARGS       how the program is started (default /s; -root also works)
-#   --no-deco         leave deco out even where it is installed
+#   --no-deco         leave deco out (it is measured by default, and needed then)
 #   --no-floor        leave out the wake-up floor: a process that only wakes every millisecond,
 #                     as speed 9's pacing did (bench/probe/wakeup_probe.cpp); what it costs is
 #                     this machine's price of a thousand wake-ups a second alone
@@ -49,6 +49,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/lib/needs.sh"
+needs xvfb Xvfb
+needs x11-xserver-utils xsetroot
 sizes=()
 speeds=()
 programs=()
@@ -126,9 +129,8 @@ done
 [[ $seconds =~ ^[0-9]+([.][0-9]+)?$ && $warmup =~ ^[0-9]+([.][0-9]+)?$ ]] ||
   die "seconds and warmup are numbers"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || die "rounds is a whole number from 1"
-if ((use_deco)) && [[ ! -x $deco ]]; then
-  echo "screen_cost: $deco is not installed (Debian's xscreensaver-data); measuring without it"
-  use_deco=0
+if ((use_deco)); then
+  needs xscreensaver-data /usr/libexec/xscreensaver/deco
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/screen-cost.XXXXXX")
@@ -158,6 +160,7 @@ clock_ticks=$(getconf CLK_TCK)
 # make_wine_prefix: the prefix, made without a display; its windows are the program's own to
 # place, or every close would wait for a window manager's answer.
 make_wine_prefix() {
+  needs wine wine wineboot wineserver
   echo "making a Wine prefix for the Windows build"
   (
     unset DISPLAY
@@ -345,10 +348,14 @@ run_case() {
     "$@" >"$work/case.out" 2>"$work/case.err" &
     case_pid=$!
   else
-    "$probe" 5000 >"$work/probe.out" 2>&1 &
+    # The probe gives up after 30 s without a change: a loaded machine's start is slow. Deco
+    # draws its first picture only after its delay, and its first picture is not reported.
+    local limit_ms=30000
+    [[ $label == deco* ]] && limit_ms=5000
+    "$probe" "$limit_ms" >"$work/probe.out" 2>&1 &
     probe_pid=$!
     local i
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 600; i++)); do
       grep -q ready "$work/probe.out" 2>/dev/null && break
       sleep 0.05
     done
@@ -365,9 +372,14 @@ run_case() {
   }
   local p0 x0 t0 p1 x1 t1 server_pid= w0=0 w1=0 program_pid=$case_pid
   if ((on_wine)); then
-    server_pid=$(wine_server_pid)
+    # Wine starts the program's own process in its time: up to 30 s on a loaded machine.
+    for ((i = 0; i < 300; i++)); do
+      server_pid=$(wine_server_pid)
+      program_pid=$(wine_program_pid "$wine_program")
+      [[ -n $server_pid && -n $program_pid ]] && break
+      sleep 0.1
+    done
     [[ -n $server_pid ]] || die "$label: no Wine server found"
-    program_pid=$(wine_program_pid "$wine_program")
     [[ -n $program_pid ]] || die "$label: no process of $wine_program found"
     w0=$(cpu_ticks "$server_pid")
   fi
@@ -455,7 +467,7 @@ summary() {
         printf "| %-36s | %-15s | %-20s | %-16s | %-14s |\n", l, range(sprintf("%.2f", cmin[l]), sprintf("%.2f", cmax[l]), "%"), fs, mem, range(sprintf("%.0f", wmin[l]), sprintf("%.0f", wmax[l]), "")
       }
       # Each Windows build against each Linux program at the same speed, over the mean of the
-      # rounds.
+      # rounds. A turn too short for the Linux program to use one clock tick has no ratio.
       for (i = 1; i <= n; i++) {
         l = order[i]
         if (l !~ /[(]Wine[)]$/) continue
@@ -463,7 +475,8 @@ summary() {
         for (j = 1; j <= n; j++) {
           k = order[j]
           if (k ~ /^(deco|wake-ups)/ || k ~ /[(]Wine[)]$/ || k !~ (" speed " speed "$")) continue
-          printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
+          if (csum[k] > 0) printf "%s costs %.1f times %s\n", l, csum[l] / cn[l] / (csum[k] / cn[k]), k
+          else printf "%s costs - times %s (no clock tick of %s measured: longer turns)\n", l, k, k
         }
       }
     }' "$work/results.$size"

@@ -15,6 +15,9 @@
 # own resident memory beside them. At the end it prints how much each figure changed from the
 # first sample to the largest of the later ones: after the first sample nothing should grow.
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/needs.sh"
+needs xvfb Xvfb
+needs xrestop xrestop
 
 duration=3600
 interval=60
@@ -44,7 +47,6 @@ done
 build_dir=${build_dir:-$(dirname "$0")/../build}
 program=$(cd "$build_dir" && pwd)/quorvels
 [[ -x $program ]] || die "no program at $program (build it first)"
-command -v xrestop >/dev/null || die "xrestop is missing (scripts/setup.sh installs it)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-soak.XXXXXX")
 xvfb_pid=
@@ -79,6 +81,12 @@ printf 'Speed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Morwick/quorvels.ini"
 
 "$program" /s </dev/null >"$work/saver.out" 2>"$work/saver.err" &
 saver_pid=$!
+# The clock starts once the saver's client is on the server (up to 30 s on a loaded machine).
+for ((i = 0; i < 300; i++)); do
+  xrestop -b -m 1 2>/dev/null | grep -q 'SCRNSAVE:quorvels' && break
+  kill -0 "$saver_pid" 2>/dev/null || die "the saver ended early: $(cat "$work/saver.err")"
+  sleep 0.1
+done
 
 status_kib() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
 

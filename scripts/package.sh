@@ -3,6 +3,8 @@
 # compiles only what the package holds (the program) on every core with Debian's build and
 # hardening flags, and writes build-package/quorvels_<version>_<arch>.deb.
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/needs.sh"
+needs cmake cpack
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 # Debian's flags for a package (dpkg-buildflags), with every hardening feature: stack

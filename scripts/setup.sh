@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  cmake g++ make pkg-config
+  # build (binutils: readelf and strip, which the package tests and the install step run)
+  cmake g++ make pkg-config binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev
   # Linux desktop backend
@@ -17,10 +17,17 @@ PACKAGES=(
   xvfb xdotool xclip imagemagick x11-utils x11-xserver-utils openbox
   # reading text and marks off the screenshots, and parsing the package's copyright file
   python3
+  # the tests' look at processes (ps, pgrep) and the private mounts of the hosts' hack folder
+  procps mount
   # end-to-end tests against the real X11 screen-saver host: its daemon, settings program and
   # hack entries (also deco, which bench/screen_cost.sh measures beside the saver), and
   # xmllint to check ours
   xscreensaver xscreensaver-data libxml2-utils
+  # ... and against mate-screensaver: its daemon on a session bus of its own, set through
+  # gsettings
+  mate-screensaver dbus-daemon libglib2.0-bin
+  # the soak benchmark (bench/soak.sh) reads the saver's X resources with xrestop
+  xrestop
   # the monitors beside the saver's (Xinerama), and two monitors side by side for its test
   libxcb-xinerama0-dev xserver-xephyr
   # the toolkit's Xlib display: its handler of a lost X server is replaced by ours
@@ -75,6 +82,8 @@ PACKAGES=(
   # the Windows release: its zip and its installer (makensis); wrestool to read the icon back
   # out of the installer
   zip nsis icoutils
+  # ... and the release test's look into the zip
+  unzip
   # the sanitizer build (asan preset) and the fuzz targets: clang with its sanitizer and
   # libFuzzer runtimes
   clang libclang-rt-14-dev

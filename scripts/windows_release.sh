@@ -6,6 +6,11 @@
 #                                   licence and picks the right build
 # Only the two programs are compiled (the windows and windows-x64 presets, every core).
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/needs.sh"
+needs g++-mingw-w64-i686 i686-w64-mingw32-strip
+needs g++-mingw-w64-x86-64 x86_64-w64-mingw32-strip
+needs zip zip
+needs nsis makensis
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 version=$(sed -n 's/^project(quorvels VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

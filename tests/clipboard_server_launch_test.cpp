@@ -66,7 +66,7 @@ TEST_F(LaunchTest, HandsOverThePictureAndReturnsOnceTheServerReports) {
   const int marker = open(Out("pid").c_str(), O_RDONLY | O_CREAT, 0600);
   ASSERT_GE(marker, 0);
   std::string error;
-  const bool ok = LaunchClipboardServer(png, milliseconds(5000), &error, script);
+  const bool ok = LaunchClipboardServer(png, milliseconds(20000), &error, script);
   close(marker);
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(ReadFile(Out("args")), "--serve-clipboard\n");

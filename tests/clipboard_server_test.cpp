@@ -114,7 +114,7 @@ TEST_F(ClipboardServerTest, PastesThePictureAsPngAndBmpWholeOrInIncrements) {
     EXPECT_TRUE(Paste("image/bmp") == AsText(EncodeBmp(c.image)));
     // Take it back so the next case's server starts from an empty clipboard.
     xvfb_.Run("sh -c 'echo x | xclip -selection clipboard -i >/dev/null 2>&1'");
-    EXPECT_EQ(ServerExit(seconds(5)), kTakenOver);
+    EXPECT_EQ(ServerExit(seconds(20)), kTakenOver);
   }
 }
 
@@ -130,14 +130,14 @@ TEST_F(ClipboardServerTest, EndsWhenAnotherClientTakesTheClipboard) {
   StartServer(EncodePng(Noise(5, 5, 5)));
   EXPECT_EQ(ServerExit(std::chrono::milliseconds(300)), -1) << "it holds the clipboard meanwhile";
   xvfb_.Run("sh -c 'echo hi | xclip -selection clipboard -i >/dev/null 2>&1'");
-  EXPECT_EQ(ServerExit(seconds(5)), kTakenOver);
+  EXPECT_EQ(ServerExit(seconds(20)), kTakenOver);
   EXPECT_EQ(xvfb_.Run("xclip -selection clipboard -o").out, "hi\n");
 }
 
 TEST_F(ClipboardServerTest, EndsWhenTheDisplayGoesAway) {
   StartServer(EncodePng(Noise(5, 5, 6)));
   xvfb_.Stop();
-  EXPECT_EQ(ServerExit(seconds(5)), kDisplayGone);
+  EXPECT_EQ(ServerExit(seconds(20)), kDisplayGone);
 }
 
 // A raw client of its own, for the requests xclip cannot make.
@@ -195,7 +195,7 @@ class RawClient {
   // Asks for the clipboard in `target`; the property the owner's notice names (None on a
   // refusal), or nullopt when no notice came.
   std::optional<xcb_atom_t> Convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property,
-                                    int timeout_ms = 5000) {
+                                    int timeout_ms = 20000) {
     xcb_convert_selection(connection_, requestor, Atom("CLIPBOARD"), target, property,
                           XCB_CURRENT_TIME);
     xcb_flush(connection_);

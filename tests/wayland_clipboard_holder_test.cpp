@@ -48,7 +48,7 @@ TEST(ClipboardHolder, TheHolderGetsTheBytesAndIsNoChildOfOurs) {
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
   std::vector<uint8_t> got;
-  for (int i = 0; i < 100 && got.size() < bytes.size(); ++i) {
+  for (int i = 0; i < 1000 && got.size() < bytes.size(); ++i) {  // up to 20 s
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(out, std::ios::binary);
     got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -3,6 +3,7 @@
 # pasteable after the saver has exited, held by our background server, which lets go when
 # another client takes the clipboard.
 source "$(dirname "$0")/lib.sh"
+needs xclip xclip
 start_x 640x480
 cd "$E2E_WORK"
 
@@ -44,7 +45,7 @@ printf '%s\n' 'Speed=1' >"$STORE_FILE"
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
 wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window: $(err_of saver)"
-sleep 1
+wait_ready "quorvels Screen Saver"
 # The copy is the picture of its moment: take it between two equal screenshots, so that no
 # step was drawn in between.
 copied=
@@ -81,7 +82,7 @@ note "the picture stays pasteable after the saver exited (server $first_server)"
 start_bg saver2 "$QUORVELS" /s
 saver2=$BG_PID
 wait_until 10 has_window "quorvels Screen Saver" || fail "no second saver window"
-sleep 1
+wait_ready "quorvels Screen Saver"
 xdotool keydown ctrl key k keyup ctrl
 wait_until 5 bash -c "! kill -0 $first_server" || fail "the old server still runs after a new copy"
 paste_as image/png >during2.png || fail "the second saver does not offer its copy"
@@ -103,7 +104,7 @@ note "the background server exits when another client takes the clipboard"
 start_bg saver4 "$QUORVELS" /s
 saver4=$BG_PID
 wait_until 10 has_window "quorvels Screen Saver" || fail "no fourth saver window"
-sleep 0.5
+wait_ready "quorvels Screen Saver"
 xdotool keydown ctrl key k keyup ctrl
 wait_until 5 offers_png || fail "nothing on the clipboard after Ctrl then K"
 echo later | xclip -selection clipboard -i >/dev/null 2>&1
@@ -121,7 +122,7 @@ wait_until 5 grep -q R manager.out || fail "the stand-in clipboard manager did n
 start_bg saver3 "$QUORVELS" /s
 saver3=$BG_PID
 wait_until 10 has_window "quorvels Screen Saver" || fail "no third saver window"
-sleep 1
+wait_ready "quorvels Screen Saver"
 xdotool keydown ctrl key k keyup ctrl
 wait_until 5 offers_png || fail "nothing on the clipboard after Ctrl then K"
 paste_as image/png >during3.png

@@ -59,11 +59,15 @@ for dpi in 96 144 192; do
   echo "Xft.dpi: $dpi" | xrdb -merge
   start_bg "dialog_$dpi" "$QUORVELS" /c
   dialog=$BG_PID
-  wait_until 10 has_window "Quorvels Configure" || fail "no dialog at $dpi DPI"
+  wait_ready "Quorvels Configure"
   id=$(window_by_title "Quorvels Configure")
-  sleep 1.5
-  shot "$E2E_WORK/dialog_$dpi.png" "$id"
-  "$ETCHED_FRAMES" "$E2E_WORK/dialog_$dpi.png" >"$E2E_WORK/frames_$dpi.txt"
+  # The dialog has five frames: once they are all drawn, it is read.
+  frames_drawn() {
+    shot "$E2E_WORK/dialog_$dpi.png" "$id"
+    "$ETCHED_FRAMES" "$E2E_WORK/dialog_$dpi.png" >"$E2E_WORK/frames_$dpi.txt"
+    (($(wc -l <"$E2E_WORK/frames_$dpi.txt") == 5))
+  }
+  wait_until 10 frames_drawn || true
   tpp=$(awk -v d="$dpi" 'BEGIN { print 1440 / d }')
   faults=$(check_frames "$E2E_WORK/frames_$dpi.txt" "$tpp")
   [[ -z $faults ]] || fail "at $dpi DPI: $faults (frames: $(tr '\n' ';' <"$E2E_WORK/frames_$dpi.txt"))"

@@ -10,9 +10,8 @@ start_x 1024x768
 # --- SIGTERM while a message box is up: the box is answered No and the program ends ---
 start_watched confirm "$QUORVELS" /c
 CONFIRM_PID=$BG_PID
-trap 'kill -KILL "$CONFIRM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-wait_until 10 has_window "Quorvels Configure" || fail "no dialog window"
-sleep 1
+trap 'kill -KILL $(still_ours "$CONFIRM_PID") 2>/dev/null || true; e2e_cleanup' EXIT
+wait_ready "Quorvels Configure"
 # Delete Scheme (1560,2805 twips: pixels 104,187, 85 x 21), enabled with "Sampler" chosen.
 xdotool mousemove --window "$(window_by_title "Quorvels Configure")" 146 197 click 1
 wait_until 10 has_window "Confirm Delete" || fail "Delete Scheme asked nothing"
@@ -32,9 +31,8 @@ wait_until 5 bash -c "! flock -n '$STORE_FILE.lock' true" || fail "the lock was 
 
 start_bg dialog "$QUORVELS" /c
 DIALOG_PID=$BG_PID
-trap 'kill -KILL "$DIALOG_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-wait_until 10 has_window "Quorvels Configure" || fail "no dialog window"
-sleep 1
+trap 'kill -KILL $(still_ours "$DIALOG_PID") 2>/dev/null || true; e2e_cleanup' EXIT
+wait_ready "Quorvels Configure"
 xdotool key Return
 # The store gives up on the lock after 10 s.
 wait_until 20 has_window "Settings not saved" || fail "no error box: $(err_of dialog)"

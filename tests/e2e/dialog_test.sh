@@ -15,9 +15,20 @@ open_dialog() {
   wait_until 10 has_window "Quorvels Configure" || fail "$name: no dialog window"
   DIALOG_ID=$(window_by_title "Quorvels Configure")
   # The title comes before the window is sized and shown; a slow start (the sanitizer build)
-  # shows the gap.
-  wait_until 10 bash -c "xwininfo -id $DIALOG_ID | grep -q 'Map State: IsViewable'" ||
-    fail "$name: the dialog window was not shown"
+  # shows the gap. Once it has the focus it is shown and takes the keys.
+  wait_ready "Quorvels Configure"
+}
+
+# dialog_drawn: the dialog's controls are drawn: outside the preview, two screenshots a moment
+# apart are the same and show more than the background.
+dialog_drawn() {
+  shot "$E2E_WORK/drawn.png" "$DIALOG_ID"
+  convert "$E2E_WORK/drawn.png" -fill black -draw "rectangle 4,4 163,123" "$E2E_WORK/drawn_out.png"
+  local same=1
+  [[ -f $E2E_WORK/drawn_last.png ]] &&
+    [[ $(differing_pixels "$E2E_WORK/drawn_last.png" "$E2E_WORK/drawn_out.png") == 0 ]] || same=0
+  mv "$E2E_WORK/drawn_out.png" "$E2E_WORK/drawn_last.png"
+  ((same)) && (($(convert "$E2E_WORK/drawn_last.png" -unique-colors -format "%w" info:) > 2))
 }
 
 close_with() {
@@ -33,7 +44,7 @@ open_dialog esc /c
 info=$(xwininfo -id "$DIALOG_ID")
 grep -q "Width: 365" <<<"$info" && grep -q "Height: 429" <<<"$info" ||
   fail "the dialog's client area is not 5475 x 6435 twips (365 x 429 pixels): $info"
-sleep 1
+wait_until 10 dialog_drawn || fail "the dialog's controls are not drawn"
 shot "$E2E_WORK/dialog1.png" "$DIALOG_ID"
 # The preview sits at 60,60 twips, 2400 x 1800: pixels 4,4, 160 x 120.
 PREVIEW_BOX=160x120+4+4
@@ -50,15 +61,16 @@ note "Esc closes the dialog and writes nothing"
 
 # --- no switch: the Draw Speed bar's up arrow, then Enter ---
 open_dialog ok
-sleep 1
+rm -f "$E2E_WORK/drawn_last.png"
+wait_until 10 dialog_drawn || fail "the dialog's controls are not drawn"
 # The bar sits at 4320,1980 twips (pixels 288,132, 17 x 20); its up arrow is at the top.
 xdotool mousemove --window "$DIALOG_ID" 296 134 click 1
+# Clicks and keys come at a person's pace.
 sleep 0.5
 # Test (4440,1020 twips: pixels 296,68, 65 x 25) runs the saver inside the dialog's click;
 # after it the dialog is active again and takes the keys.
 xdotool mousemove --window "$DIALOG_ID" 328 80 click 1
-wait_until 10 has_window "quorvels Screen Saver" || fail "Test started no saver"
-sleep 1
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_until 10 bash -c '! xdotool search --name "^quorvels Screen Saver$"' ||
   fail "the test saver did not close"

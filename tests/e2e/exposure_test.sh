@@ -13,7 +13,7 @@ printf 'Speed=1\n' >"$STORE_FILE"
 # once the window's owner has worked through the requests (a slow machine gets 5 s for it).
 uncovered_after() {
   "$EXPOSURE_PROBE" "$1" "$2" "$3" || fail "exposure_probe failed"
-  local left end=$((SECONDS + 5))
+  local left end=$((SECONDS + 15))
   while :; do
     sleep 0.3
     shot "$E2E_WORK/uncovered.png"
@@ -26,8 +26,8 @@ uncovered_after() {
 
 start_bg saver "$QUORVELS" /s
 wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
+wait_ready "quorvels Screen Saver"
 saver=$(window_by_title "quorvels Screen Saver")
-sleep 1
 for requests in 0 40000; do
   left=$(uncovered_after "$saver" "$requests" 300,200)
   ((left == 0)) || fail "after $requests requests the saver kept $left pixels of a closed window"
@@ -39,10 +39,13 @@ expect_quiet saver
 
 # The dialog's preview is one of the windows presented from their image.
 start_bg dialog "$QUORVELS" /c
-wait_until 10 has_window "Quorvels Configure" || fail "no dialog"
-sleep 1
+wait_ready "Quorvels Configure"
 # The preview: the dialog's 160 x 120 child.
-preview=$(xwininfo -tree -id "$(window_by_title "Quorvels Configure")" | awk '/ 160x120\+/ {print $1; exit}')
+preview_window() {
+  preview=$(xwininfo -tree -id "$(window_by_title "Quorvels Configure")" | awk '/ 160x120\+/ {print $1; exit}')
+  [[ -n $preview ]]
+}
+wait_until 10 preview_window || true
 [[ -n $preview ]] || fail "no preview window"
 info=$(xwininfo -id "$preview")
 x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")

@@ -12,7 +12,7 @@ id=$(window_by_title "quorvels Screen Saver")
 info=$(xwininfo -id "$id")
 grep -q "Width: 1024" <<<"$info" && grep -q "Height: 768" <<<"$info" ||
   fail "saver window is not the screen's size: $info"
-sleep 1
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$BG_PID" 5 || fail "saver did not end"
 expect_quiet saver
@@ -20,9 +20,12 @@ note "the saver covers the 1024x768 screen at 192 DPI"
 
 title_window host "Preview Host" 320x240+100+100 --color 336699
 start_bg preview "$QUORVELS" /p "$WINDOW_ID"
-sleep 2
-shot "$E2E_WORK/host.png" "$WINDOW_ID"
-uncovered=$(colour_count "$E2E_WORK/host.png" 336699)
+host_covered() {
+  shot "$E2E_WORK/host.png" "$WINDOW_ID"
+  uncovered=$(colour_count "$E2E_WORK/host.png" 336699)
+  ((uncovered < 50))
+}
+wait_until 10 host_covered || true
 ((uncovered < 50)) || fail "$uncovered host pixels not covered at 192 DPI"
 kill "$WINDOW_PID"
 wait_exit "$BG_PID" 5 || fail "preview did not end"

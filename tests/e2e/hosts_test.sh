@@ -40,9 +40,10 @@ start_x 640x480
 STORE_DIR=$(dirname "$STORE_FILE")
 
 # --- the options run, and the store is neither created nor written ---
+shot "$E2E_WORK/o0.png"
 start_watched opts "$QUORVELS" --root --speed 9 --min-size 4
 opts=$BG_PID
-sleep 1.5
+changes_within 10 root "$E2E_WORK/o0.png" 100 || fail "--root --speed 9: nothing drawn: $(err_of opts)"
 shot "$E2E_WORK/o1.png"
 changes_within 10 root "$E2E_WORK/o1.png" 100 || fail "--root --speed 9: the screen did not change"
 running "$opts" || fail "--root --speed 9 --min-size 4 ended early: $(err_of opts)"
@@ -58,7 +59,7 @@ mkdir -p "$STORE_DIR"
 printf 'Speed=3\nMinSize=20\nMaxSize=30\n' >"$STORE_FILE"
 cp "$STORE_FILE" "$E2E_WORK/store.before"
 start_watched opts2 "$QUORVELS" -speed 9 -root -max-size 10
-sleep 2
+wait_until 10 has_window "quorvels Preview" || fail "-speed 9 -root -max-size 10 did not start: $(err_of opts2)"
 running "$BG_PID" || fail "-speed 9 -root -max-size 10 ended early: $(err_of opts2)"
 kill -HUP "$BG_PID"
 wait_ended opts2 5 || fail "SIGHUP did not end it"
@@ -70,9 +71,7 @@ note "one-dash options in any order leave the stored file as it was; SIGHUP ends
 # --- the window id wins over --root, and names the window in its error ---
 title_window host "Preview Host" 200x150+50+50 --color 336699
 start_watched both "$QUORVELS" --root --window-id "$(printf 0x%x "$WINDOW_ID")"
-sleep 1.5
-colours=$(import -window "$WINDOW_ID" png:- 2>/dev/null | convert png:- -unique-colors -format "%w" info:)
-((colours > 1)) || fail "--root --window-id: nothing drawn in the window"
+wait_until 10 painted "$WINDOW_ID" || fail "--root --window-id: nothing drawn in the window"
 kill -TERM "$BG_PID"
 wait_ended both 5 || fail "SIGTERM did not end --root --window-id"
 [[ $ENDED == "signal 15" ]] || fail "after SIGTERM it ended by $ENDED"

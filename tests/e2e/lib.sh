@@ -19,10 +19,14 @@ E2E_PIDS=()
 XVFB_PID=
 
 e2e_cleanup() {
-  local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid ours
+  # Which are still ours is settled first: ending one may leave the next without its parent.
+  ours=" $(still_ours "${E2E_PIDS[@]}" "$XVFB_PID" | tr '\n' ' ') "
+  for pid in "${E2E_PIDS[@]}"; do
+    [[ $ours == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
+  done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n $XVFB_PID ]]; then
+  if [[ -n $XVFB_PID && $ours == *" $XVFB_PID "* ]]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi

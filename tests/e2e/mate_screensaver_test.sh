@@ -11,8 +11,13 @@ source "$SOURCE_DIR/tests/lib/readme_block.sh"
 # package links quorvels.
 HACK_DIR=/usr/libexec/xscreensaver
 GRAINY_COLOURS=16
+needs mate-screensaver mate-screensaver mate-screensaver-command mate-screensaver-preferences
+# its own session bus, its settings, and the private mount of its hack folder
+needs dbus-daemon dbus-run-session dbus-daemon
+needs libglib2.0-bin gsettings
+needs procps ps pgrep
+needs mount mount
 
-command -v mate-screensaver >/dev/null || fail "mate-screensaver is not installed (scripts/setup.sh)"
 # The test puts its staged program into the daemon's hack folder through a private mount,
 # which needs root; the daemon itself runs as an unprivileged user.
 if (($(id -u) != 0)) || ! unshare --mount --propagation private true 2>/dev/null; then
@@ -128,19 +133,24 @@ saver=$(one_of "$DAEMON")
 [[ $(ps -o args= -p "$saver") == "quorvels --root" ]] || fail "ran as: $(ps -o args= -p "$saver")"
 tr '\0' '\n' <"/proc/$saver/environ" | grep -q '^XSCREENSAVER_WINDOW=0x' ||
   fail "the daemon gave quorvels no XSCREENSAVER_WINDOW"
-sleep 1.5
-shot "$E2E_WORK/active1.png"
+# The picture is up once none of the desktop shows, in more colours than a blank screen's.
+active_drawn() {
+  shot "$E2E_WORK/active1.png"
+  desktop=$(colour_count "$E2E_WORK/active1.png" 336699)
+  colours=$(convert "$E2E_WORK/active1.png" -unique-colors -format "%w" info:)
+  ((desktop == 0 && colours > GRAINY_COLOURS))
+}
+wait_until 10 active_drawn || true
 [[ $(identify -format "%wx%h" "$E2E_WORK/active1.png") == 1280x800 ]] || fail "screenshot size"
-desktop=$(colour_count "$E2E_WORK/active1.png" 336699)
 ((desktop == 0)) || fail "$desktop pixels of the desktop still show"
-colours=$(convert "$E2E_WORK/active1.png" -unique-colors -format "%w" info:)
 ((colours > GRAINY_COLOURS)) || fail "only $colours colours on the screen: not our grainy picture"
 changes_within 10 root "$E2E_WORK/active1.png" 100 || fail "the picture did not change ($CHANGED pixels)"
 note "the README's lines: quorvels covers the screen ($colours colours) and changes ($CHANGED pixels)"
 
 # --- a key ends it ---
-xdotool key shift
-wait_until 5 bash -c "! kill -0 $saver" || fail "a key left quorvels $saver running"
+# The daemon takes keys once it holds the keyboard: a key again every few seconds until then.
+shift_ends_it() { xdotool key shift && wait_until 1 bash -c "! kill -0 $saver"; }
+wait_until 10 shift_ends_it || fail "a key left quorvels $saver running"
 wait_until 5 saver_inactive ||
   fail "the daemon still says it is active after the key"
 note "a key ends quorvels and the daemon"
@@ -149,12 +159,16 @@ note "a key ends quorvels and the daemon"
 on_bus mate-screensaver-command --activate >/dev/null
 wait_until 10 one_of "$DAEMON" || fail "--activate did not start quorvels again"
 again=$(one_of "$DAEMON")
-sleep 0.5
+saver_active() { on_bus mate-screensaver-command --query | grep -q "is active"; }
+wait_until 10 saver_active || fail "the daemon does not say it is active"
 on_bus mate-screensaver-command --deactivate >/dev/null
 wait_until 5 bash -c "! kill -0 $again" || fail "--deactivate left quorvels $again running"
-sleep 1
-shot "$E2E_WORK/after.png"
-back=$(colour_count "$E2E_WORK/after.png" 336699)
+desktop_back() {
+  shot "$E2E_WORK/after.png"
+  back=$(colour_count "$E2E_WORK/after.png" 336699)
+  ((back == 1280 * 800))
+}
+wait_until 10 desktop_back || true
 ((back == 1280 * 800)) || fail "the desktop is not back after --deactivate ($back pixels)"
 note "--deactivate ends quorvels and the desktop is back"
 
@@ -171,9 +185,12 @@ prefs=$(session_pids -f '^mate-screensaver-preferences')
 preview=$(one_of "$prefs")
 preview_window=$(tr '\0' '\n' <"/proc/$preview/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 [[ -n $preview_window ]] || fail "the preview got no XSCREENSAVER_WINDOW"
-sleep 1.5
-shot "$E2E_WORK/preview1.png" "$preview_window"
-colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
+preview_grainy() {
+  shot "$E2E_WORK/preview1.png" "$preview_window"
+  colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
+  ((colours > GRAINY_COLOURS))
+}
+wait_until 10 preview_grainy || true
 ((colours > GRAINY_COLOURS)) || fail "the preview shows $colours colours: not our picture"
 changes_within 10 "$preview_window" "$E2E_WORK/preview1.png" 20 ||
   fail "the preview did not change ($CHANGED pixels)"

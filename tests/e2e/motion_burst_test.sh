@@ -22,9 +22,9 @@ burst() {
 for how in warps xdotool; do
   start_bg "three_$how" "$QUORVELS" /s
   saver=$BG_PID
-  wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
-  sleep 1
+  wait_ready "quorvels Screen Saver"
   burst 3 "$how"
+  # A second in which the moves would end it, were they four.
   sleep 1
   running "$saver" || fail "three moves at once ($how) ended the saver"
   xdotool key x
@@ -34,8 +34,7 @@ for how in warps xdotool; do
 
   start_bg "four_$how" "$QUORVELS" /s
   saver=$BG_PID
-  wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
-  sleep 1
+  wait_ready "quorvels Screen Saver"
   burst 4 "$how"
   wait_exit "$saver" 5 || fail "four moves at once ($how) left the saver running"
   ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS after four moves ($how)"

@@ -8,11 +8,24 @@ export TMPDIR=$E2E_WORK/tmp
 mkdir -p "$TMPDIR"
 start_x 640x480
 
-# Bus processes started on our display: they carry it in their environment.
+# started PID: when the process started, in clock ticks since boot.
+started() {
+  local stat
+  stat=$(<"/proc/$1/stat") || return 1
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo "${fields[19]}"
+}
+SERVER_STARTED=$(started "$XVFB_PID")
+
+# Bus processes started on our display: they carry it in their environment, and started after
+# our X server (one left behind by an earlier run on the same display number is not ours).
 bus_processes() {
-  local pid
+  local pid since
   for pid in $(pgrep -u "$(id -u)" '^dbus-' || true); do
     if { tr "\0" "\n" <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      since=$(started "$pid" 2>/dev/null) || continue
+      ((since >= SERVER_STARTED)) || continue
       echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
     fi
   done
@@ -42,6 +55,8 @@ expect_nothing_left() {
 
 start_bg root "$QUORVELS" --root
 wait_until 10 has_window "quorvels Preview" || fail "--root did not start"
+# A run of a second and a half, in which whatever it would start would show. (No screenshots
+# here: their tools are not what is watched.)
 sleep 1.5
 kill "$BG_PID"
 wait_exit "$BG_PID" 5 || fail "--root did not end on SIGTERM"
@@ -49,7 +64,7 @@ expect_quiet root
 expect_nothing_left "--root"
 
 start_bg saver "$QUORVELS" /s
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
+wait_ready "quorvels Screen Saver"
 sleep 1.5
 xdotool key a
 wait_exit "$BG_PID" 5 || fail "the saver did not end on a key"

@@ -29,8 +29,7 @@ check_saver() {
   local name=$1
   start_bg "$name" "$QUORVELS" /s
   local saver=$BG_PID
-  wait_until 10 has_window "quorvels Screen Saver" || fail "$name: no saver window"
-  sleep 1
+  wait_ready "quorvels Screen Saver"
   shot "$E2E_WORK/$name-a.png"
   changes_within 10 root "$E2E_WORK/$name-a.png" 100 || fail "$name: the picture did not change"
   note "$name: the saver draws ($CHANGED pixels changed)"

@@ -15,14 +15,25 @@ same_outside_host() {
   [[ $(differing_pixels "$E2E_WORK/m1.png" "$E2E_WORK/m2.png") -eq 0 ]]
 }
 
+# host_plain: the host window shows its own colour only.
+host_plain() {
+  shot "$E2E_WORK/host.png" "$WINDOW_ID"
+  (($(colour_count "$E2E_WORK/host.png" 336699) == 320 * 240))
+}
+
+# host_covered: almost none of the host's own colour shows (in2.png).
+host_covered() {
+  shot "$E2E_WORK/in2.png" "$WINDOW_ID"
+  (($(colour_count "$E2E_WORK/in2.png" 336699) < 50))
+}
+
 # check_drawing_inside NAME: the host's content changes over time, the rest of the screen not.
 check_drawing_inside() {
   local name=$1 before=$E2E_WORK/before.png
-  sleep 1.5
+  wait_until 10 painted "$WINDOW_ID" || fail "$name: nothing drawn in the host window"
   shot "$E2E_WORK/in1.png" "$WINDOW_ID"
   shot "$E2E_WORK/all1.png"
-  sleep 1.5
-  shot "$E2E_WORK/in2.png" "$WINDOW_ID"
+  wait_until 10 host_covered || true
   identify -format "%wx%h" "$E2E_WORK/in1.png" | grep -q "^320x240$" || fail "$name: host size changed"
   # The host's own plain colour is gone: something was drawn over it.
   local colours
@@ -41,7 +52,7 @@ check_drawing_inside() {
 new_host() {
   title_window "host$1" "Preview Host" "$HOST_GEOMETRY" --color 336699
   HOST_PID=$WINDOW_PID
-  sleep 0.3
+  wait_until 10 host_plain || fail "the host window does not show its colour"
   shot "$E2E_WORK/before.png"
 }
 
@@ -68,9 +79,7 @@ wait_ended hack 5 || fail "-window-id: SIGTERM did not end it"
 [[ $ENDED == "signal 15" ]] || fail "-window-id: after SIGTERM it ended by $ENDED"
 expect_quiet hack
 xwininfo -id "$WINDOW_ID" >/dev/null 2>&1 || fail "-window-id: the host window went away"
-sleep 0.3
-colours=$(import -window "$WINDOW_ID" png:- 2>/dev/null | convert png:- -unique-colors -format "%w" info:)
-((colours == 1)) || fail "-window-id: our drawing is still in the host after the end"
+wait_until 10 host_plain || fail "-window-id: our drawing is still in the host after the end"
 note "-window-id: SIGTERM ends it cleanly and leaves the host as it was"
 kill "$HOST_PID"
 
@@ -78,7 +87,7 @@ kill "$HOST_PID"
 new_host 3
 start_bg hack2 "$QUORVELS" -window-id "$WINDOW_ID"
 hack2=$BG_PID
-sleep 1
+wait_until 10 painted "$WINDOW_ID" || fail "-window-id (decimal) drew nothing"
 running "$hack2" || fail "-window-id (decimal) did not run"
 kill "$HOST_PID"
 wait_exit "$hack2" 5 || fail "-window-id: still running after its window was destroyed"
@@ -99,11 +108,11 @@ expect_quiet root
 kill "$HOST_PID"
 
 # --- -root alone draws on the whole screen ---
-sleep 0.3
+wait_until 10 bash -c "! xwininfo -id $WINDOW_ID" || fail "the last host window stays"
 shot "$E2E_WORK/root0.png"
 start_watched bare "$QUORVELS" -root
 bare=$BG_PID
-sleep 1.5
+changes_within 10 root "$E2E_WORK/root0.png" 100 || fail "-root: nothing drawn ($CHANGED)"
 shot "$E2E_WORK/root1.png"
 changes_within 10 root "$E2E_WORK/root1.png" 100 || fail "-root: the screen did not change ($CHANGED)"
 kill -TERM "$bare"

@@ -9,7 +9,7 @@ xset s 600 300
 # --- covers the screen, draws, and four pointer moves end it ---
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
+wait_ready "quorvels Screen Saver"
 id=$(window_by_title "quorvels Screen Saver")
 info=$(xwininfo -id "$id")
 grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver window not at x 0: $info"
@@ -20,13 +20,14 @@ grep -q "Map State: IsViewable" <<<"$info" || fail "saver window not shown"
 xprop -id "$id" WM_CLASS | grep -q '"SCRNSAVE:quorvels"' || fail "WM_CLASS lacks the application name"
 note "saver window covers the screen"
 
-xset q | grep -q "timeout:  0 " || fail "X screen saver still active while the saver runs: $(xset q | grep timeout)"
+x_saver_off() { xset q | grep -q "timeout:  0 "; }
+wait_until 10 x_saver_off || fail "X screen saver still active while the saver runs: $(xset q | grep timeout)"
 note "X screen saver off while the saver runs"
 
-[[ $("$CURSOR_PROBE") == blank ]] || fail "the cursor shows over the saver"
+cursor_blank() { [[ $("$CURSOR_PROBE") == blank ]]; }
+wait_until 10 cursor_blank || fail "the cursor shows over the saver"
 note "the cursor is hidden over the saver"
 
-sleep 1
 shot "$E2E_WORK/a.png"
 changes_within 10 root "$E2E_WORK/a.png" 100 || fail "the picture did not change ($CHANGED pixels)"
 note "the picture changes ($CHANGED pixels)"
@@ -59,7 +60,7 @@ wait_exit "$second" 5 || fail "a second /s kept running"
 running "$saver2" || fail "the first saver ended when the second started"
 note "a second /s ends at once and leaves the first"
 
-sleep 0.5
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$saver2" 5 || fail "saver still running after a key"
 ((EXIT_STATUS == 0)) || fail "saver exit status after a key: $EXIT_STATUS"

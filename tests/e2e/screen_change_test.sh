@@ -37,12 +37,15 @@ is_at "$saver" 1280x720+0+0 || fail "the saver is $(geometry "$saver") at 1280x7
 xrandr --output screen --mode 1920x1080
 wait_until 5 is_at "$saver" 1920x1080+0+0 || fail "the saver stayed $(geometry "$saver") at 1920x1080"
 # No desktop shows, and the picture goes on over the new area.
-sleep 1
-shot "$E2E_WORK/grown.png"
-desktop=$(colour_count "$E2E_WORK/grown.png" FF00FF)
+no_desktop() {
+  shot "$E2E_WORK/grown.png"
+  desktop=$(colour_count "$E2E_WORK/grown.png" FF00FF)
+  ((desktop == 0))
+}
+wait_until 10 no_desktop || true
 ((desktop == 0)) || fail "$desktop pixels of the desktop show beside the grown saver"
 convert "$E2E_WORK/grown.png" -crop 640x1080+1280+0 +repage "$E2E_WORK/strip_a.png"
-end=$((SECONDS + 15))
+end=$((SECONDS + 45))
 moved=0
 while ((SECONDS <= end && moved <= 100)); do
   sleep 0.5

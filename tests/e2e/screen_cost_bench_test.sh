@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # bench/screen_cost.sh keeps working: a short run prints every figure for the saver and the
-# wake-up floor (and for deco where it is installed). The figures themselves are not judged here;
+# wake-up floor and for deco. The figures themselves are not judged here;
 # the Windows build is measured by the Wine tests (tests/e2e_win32/screen_cost_test.sh).
 source "$(dirname "$0")/lib.sh"
 script=$(dirname "$0")/../../bench/screen_cost.sh
@@ -19,16 +19,12 @@ grep -q '^| quorvels /s speed 9 ' "$out" || fail "no summary table"
 grep -Eq '^  wake-ups 1000/s: cpu=[0-9]+\.[0-9]+% program=[0-9]+\.[0-9]+%' "$out" ||
   fail "the wake-up floor was not measured"
 note "the benchmark prints the saver's figures"
-if [[ -x /usr/libexec/xscreensaver/deco ]]; then
-  grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
-  note "deco measured beside it"
-fi
+grep -Eq '^  deco -root: cpu=[0-9]+\.[0-9]+%' "$out" || fail "deco was not measured"
+note "deco measured beside it"
 # On sway, the same figures with the compositor in the X server's place.
-if command -v sway >/dev/null; then
-  "$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --host sway "$BUILD_DIR" \
-    >"$out" 2>&1 || { cat "$out" >&2; fail "the benchmark failed on sway"; }
-  line=$(grep '^  quorvels /s speed 9 (sway): ' "$out") || { cat "$out" >&2; fail "no line on sway"; }
-  grep -Eq 'cpu=[0-9.]+% program=[0-9.]+% sway=[0-9.]+% .*memory_images=[0-9.]+ wakeups=[0-9]+/s' <<<"$line" ||
-    fail "figures missing on sway: $line"
-  note "the benchmark measures the saver on sway"
-fi
+"$script" --seconds 1 --rounds 1 --warmup 0.5 --size 640x480 --speed 9 --host sway "$BUILD_DIR" \
+  >"$out" 2>&1 || { cat "$out" >&2; fail "the benchmark failed on sway"; }
+line=$(grep '^  quorvels /s speed 9 (sway): ' "$out") || { cat "$out" >&2; fail "no line on sway"; }
+grep -Eq 'cpu=[0-9.]+% program=[0-9.]+% sway=[0-9.]+% .*memory_images=[0-9.]+ wakeups=[0-9]+/s' <<<"$line" ||
+  fail "figures missing on sway: $line"
+note "the benchmark measures the saver on sway"

@@ -10,7 +10,8 @@ printf '%s\n' 'Speed=10' 'Wiggliness=x' 'MinSize=100' 'MinGrain=05' 'MaxGrain=2'
 
 title_window host "Preview Host" 200x150+10+10
 start_bg preview "$QUORVELS" /p "$WINDOW_ID"
-sleep 1.5
+# It draws once it has read (and repaired) the settings.
+wait_until 10 painted "$WINDOW_ID" || fail "the preview drew nothing: $(err_of preview)"
 kill "$WINDOW_PID"
 wait_exit "$BG_PID" 5 || fail "the preview did not end"
 ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS"
@@ -32,7 +33,7 @@ note "the run repaired the settings file and kept the valid values"
 cp "$STORE_FILE" "$E2E_WORK/after_first.ini"
 title_window host2 "Preview Host" 200x150+10+10
 start_bg preview2 "$QUORVELS" /p "$WINDOW_ID"
-sleep 1
+wait_until 10 painted "$WINDOW_ID" || fail "the second preview drew nothing: $(err_of preview2)"
 kill "$WINDOW_PID"
 wait_exit "$BG_PID" 5 || fail "the second preview did not end"
 cmp -s "$STORE_FILE" "$E2E_WORK/after_first.ini" || fail "the second run changed the file"

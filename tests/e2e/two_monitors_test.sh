@@ -4,6 +4,7 @@
 # input on the second ends it; the covers go with the saver. Xvfb lays every screen of a
 # Xinerama display at 0,0, so the two monitors are an Xephyr's, shown inside the private Xvfb.
 source "$(dirname "$0")/lib.sh"
+needs xserver-xephyr Xephyr
 start_x 1900x800
 
 # A nested X server with the two screens; DISPLAY names it from here on.
@@ -39,16 +40,22 @@ count_other() {
 cover_windows() {
   xwininfo -root -children | grep '"SCRNSAVE:quorvels")  800x600+1024+0' || true
 }
+has_cover() { [[ -n $(cover_windows) ]]; }
+cursor_blank() { [[ $("$CURSOR_PROBE") == blank ]]; }
 
 # --- both monitors covered, the cursor hidden on both, moves on the second end it ---
 start_bg saver "$QUORVELS" /s
 saver=$BG_PID
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window"
-sleep 1
-shot "$E2E_WORK/both.png"
-lit=$(count_other "$E2E_WORK/both.png" "$second" 000000)
+wait_ready "quorvels Screen Saver"
+# both_drawn: the second monitor black, more than half of the first lit by the picture.
+both_drawn() {
+  shot "$E2E_WORK/both.png"
+  lit=$(count_other "$E2E_WORK/both.png" "$second" 000000)
+  picture=$(count_other "$E2E_WORK/both.png" "$first" 000000)
+  ((lit == 0 && picture > 1024 * 768 / 2))
+}
+wait_until 10 both_drawn || true
 ((lit == 0)) || fail "$lit pixels of the second monitor are not black"
-picture=$(count_other "$E2E_WORK/both.png" "$first" 000000)
 ((picture > 1024 * 768 / 2)) || fail "no picture on the first monitor ($picture lit pixels)"
 note "the first monitor has the picture, the second is all black"
 
@@ -65,12 +72,12 @@ kill "$popup"
 wait "$popup" 2>/dev/null || true
 note "a popup mapped over the second monitor goes under its cover"
 
-[[ $("$CURSOR_PROBE") == blank ]] || fail "the cursor shows on the first monitor"
+wait_until 10 cursor_blank || fail "the cursor shows on the first monitor"
 xdotool mousemove 1400 300
-sleep 0.3
-[[ $("$CURSOR_PROBE") == blank ]] || fail "the cursor shows on the second monitor"
+wait_until 10 cursor_blank || fail "the cursor shows on the second monitor"
 note "the cursor is hidden on both monitors"
 
+# Moves a person's pace apart.
 for x in 1500 1600; do
   xdotool mousemove $x 300
   sleep 0.3
@@ -87,8 +94,8 @@ note "the cover went with the saver"
 # --- a click on the second monitor ends it at once ---
 start_bg click "$QUORVELS" /s
 saver=$BG_PID
-wait_until 10 has_window "quorvels Screen Saver" || fail "no saver window (click)"
-sleep 0.5
+wait_ready "quorvels Screen Saver"
+wait_until 10 has_cover || fail "no cover on the second monitor (click)"
 xdotool mousemove 1300 200 click 1
 wait_exit "$saver" 5 || fail "a click on the second monitor left the saver running"
 expect_quiet click
@@ -97,8 +104,7 @@ note "a click on the second monitor ends the saver"
 # --- a Test run from the dialog covers both, and its cover closes while the dialog stays ---
 start_bg dialog "$QUORVELS" /c
 dialog=$BG_PID
-wait_until 10 has_window "Quorvels Configure" || fail "no dialog"
-sleep 1
+wait_ready "Quorvels Configure"
 dialog_id=$(window_by_title "Quorvels Configure")
 shot "$E2E_WORK/dialog.png"
 (($(desk_pixels "$E2E_WORK/dialog.png") > 0)) || fail "the dialog covered the second monitor"
@@ -106,14 +112,19 @@ shot "$E2E_WORK/dialog.png"
 # Test: 4440,1020 twips, 65 x 25 pixels at 296,68 of the client area.
 xdotool mousemove --window "$dialog_id" 328 80 click 1
 wait_until 10 has_window "quorvels Screen Saver" || fail "Test started no saver"
-sleep 0.5
-shot "$E2E_WORK/test.png"
-lit=$(count_other "$E2E_WORK/test.png" "$second" 000000)
+test_covers() {
+  shot "$E2E_WORK/test.png"
+  lit=$(count_other "$E2E_WORK/test.png" "$second" 000000)
+  ((lit == 0)) && has_cover
+}
+wait_until 10 test_covers || true
 ((lit == 0)) || fail "the Test run left $lit pixels of the second monitor lit"
 [[ -n $(cover_windows) ]] || fail "no cover window found during the Test run"
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_until 10 bash -c '! xdotool search --name "^quorvels Screen Saver$"' || fail "Test saver stayed"
-sleep 0.5
+uncovered() { desk_shows && ! has_cover; }
+wait_until 10 uncovered || true
 running "$dialog" || fail "the dialog ended with its Test run"
 desk_shows || fail "the Test run's cover stayed on the second monitor"
 [[ -z $(cover_windows) ]] || fail "the Test run's cover window is left: $(cover_windows)"
@@ -124,7 +135,7 @@ wait_exit "$dialog" 5 || fail "the dialog ignored SIGTERM"
 # --- the preview leaves the second monitor alone ---
 title_window host "Preview Host" 320x240+1200+300 --color 336699
 start_bg preview "$QUORVELS" /p "$WINDOW_ID"
-sleep 1.5
+wait_until 10 painted "$WINDOW_ID" || fail "the preview drew nothing"
 desk_shows || fail "the preview covered the second monitor"
 [[ -z $(cover_windows) ]] || fail "the preview made a cover: $(cover_windows)"
 kill "$WINDOW_PID"
@@ -133,9 +144,10 @@ expect_quiet preview
 note "the preview covers nothing"
 
 # --- -root draws on the root window and covers nothing ---
+shot "$E2E_WORK/before_root.png"
 start_bg root "$QUORVELS" -root
 root_run=$BG_PID
-sleep 1.5
+changes_within 10 root "$E2E_WORK/before_root.png" 100 || fail "-root drew nothing"
 running "$root_run" || fail "-root ended by itself"
 [[ -z $(cover_windows) ]] || fail "-root made a cover: $(cover_windows)"
 kill -TERM "$root_run"

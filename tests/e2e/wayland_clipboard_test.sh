@@ -2,6 +2,7 @@
 # Ctrl then K in the saver on Wayland (headless sway) puts the screen's picture on the
 # clipboard as image/png; the picture stays pasteable after the saver has exited.
 source "$(dirname "$0")/wayland_lib.sh"
+needs wl-clipboard wl-copy wl-paste
 start_sway "output HEADLESS-1 resolution 640x480"
 
 paste_png() { as_user timeout 10 wl-paste --no-newline --type image/png; }
@@ -55,8 +56,8 @@ note "Ctrl then K copies the screen's picture as image/png while the saver runs 
 # No more strokes: what is on the clipboard now is what must outlive the saver.
 kill "$keys" 2>/dev/null || true
 wait "$keys" 2>/dev/null || true
-sleep 0.3
-paste_png >"$OUT/held.png" || fail "the clipboard lost the picture"
+held() { paste_png >"$OUT/held.png"; }
+wait_until 5 held || fail "the clipboard lost the picture"
 
 as_user "$VIRTUAL_POINTER" click
 wait_exit "$saver" 5 || fail "a button did not end the saver"

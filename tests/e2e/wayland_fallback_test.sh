@@ -3,6 +3,7 @@
 # one xdg toplevel per output, full screen on that output, at the output's size, presented
 # strip by strip; the desktop's panel and background are covered; SIGTERM ends it.
 source "$(dirname "$0")/wayland_lib.sh"
+needs weston weston weston-screenshooter
 (exec_as_user weston --backend=headless-backend.so --use-pixman --width=640 --height=480 \
   --socket=quorvels-weston --no-config --idle-time=0 --debug \
   </dev/null >"$OUT/weston.log" 2>&1) &

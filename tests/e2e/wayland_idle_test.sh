@@ -2,6 +2,7 @@
 # The saver started on idle, as a Wayland desktop starts it: swayidle runs "quorvels /s" when
 # the session has been idle for a while; a button ends that saver.
 source "$(dirname "$0")/wayland_lib.sh"
+needs swayidle swayidle
 start_sway "output HEADLESS-1 resolution 640x480"
 
 # The saver that swayidle started: our program, run with /s, on this compositor.

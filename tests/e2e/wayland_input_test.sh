@@ -45,6 +45,7 @@ start_bg strike wtype -s 2500 -k Control_L
 strike=$BG_PID
 start_saver strike_saver
 wait_exit "$strike" 10 || fail "wtype did not strike Ctrl"
+# A second in which the stroke would end it, were it to.
 sleep 1
 running "$saver" || fail "Ctrl struck alone ended the saver"
 as_user "$VIRTUAL_POINTER" click

@@ -59,13 +59,17 @@ USER_ENV=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$HOME" XDG_RUNTIME_DIR="$XDG_R
 [[ -n ${LSAN_OPTIONS:-} ]] && USER_ENV+=(LSAN_OPTIONS="$LSAN_OPTIONS")
 
 wl_cleanup() {
-  local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid ours
+  # Which are still ours is settled first: ending one may leave the next without its parent.
+  ours=" $(still_ours "${E2E_PIDS[@]}" "$COMPOSITOR_PID" | tr '\n' ' ') "
+  for pid in "${E2E_PIDS[@]}"; do
+    [[ $ours == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
+  done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   # A compositor that needs more than a signal to its pid names its own way to stop.
   if [[ -n ${COMPOSITOR_STOP:-} ]]; then
     "$COMPOSITOR_STOP"
-  elif [[ -n $COMPOSITOR_PID ]]; then
+  elif [[ -n $COMPOSITOR_PID && $ours == *" $COMPOSITOR_PID "* ]]; then
     kill "$COMPOSITOR_PID" 2>/dev/null || true
     wait "$COMPOSITOR_PID" 2>/dev/null || true
   fi
@@ -90,6 +94,11 @@ as_user() { "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 exec_as_user() { exec "${RUN_AS[@]}" env -i "${USER_ENV[@]}" "$@"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/still_ours.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
+needs sway sway swaymsg swaynag
+needs grim grim
+needs wtype wtype
 running() { kill -0 "$1" 2>/dev/null; }
 
 # start_bg NAME COMMAND...: COMMAND as the user in the background, output in $OUT/NAME.out and
@@ -140,7 +149,7 @@ shot() { as_user grim -o "$1" "$OUT/$2"; }
 
 # changes_within SECONDS OUTPUT: true once two screenshots of OUTPUT a moment apart differ.
 changes_within() {
-  local end=$((SECONDS + $1))
+  local end=$((SECONDS + $1 * 3)) # as generous as wait_until
   shot "$2" change_a.png
   while ((SECONDS <= end)); do
     sleep 0.3

@@ -32,6 +32,7 @@ wait_until 10 covered || fail "the bar stayed visible over the saver: $(own_line
 running "$saver" || fail "the saver ended: $(own_lines)"
 # A top-layer surface that comes later stays below it too.
 start_bg nag2 swaynag -m "Another message, after the saver"
+# A second for the bar to come up; were it to come over the saver, it would show.
 sleep 1
 covered || fail "a bar shown after the saver came over it"
 note "the saver covers the top layer's bars, shown before and after it"
@@ -88,6 +89,7 @@ note "a second /s ends at once and leaves the first running"
 
 # --- every pointer move counts: three keep the saver, the fourth ends it ---
 as_user "$VIRTUAL_POINTER" move 3 || fail "the virtual pointer failed"
+# Half a second in which they would end it, were they four.
 sleep 0.5
 running "$saver" || fail "three pointer moves ended the saver"
 as_user "$VIRTUAL_POINTER" move 1

@@ -3,6 +3,7 @@
 # it in _NET_FRAME_EXTENTS): centred over "Display Properties", and pushed back inside the
 # screen so that the frame's own edge meets the screen's edge.
 source "$(dirname "$0")/lib.sh"
+needs openbox openbox
 start_x 1024x768
 start_bg wm openbox --config-file /dev/null
 wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
@@ -23,24 +24,27 @@ frame_of() {
 # place_props X Y: the Display Properties window's frame moved to X,Y; its frame to PROPS.
 place_props() {
   xdotool windowmove "$props" "$1" "$2"
-  wait_until 5 bash -c "xwininfo -id $props | grep -q 'upper-left X:  $(($1 + 1))\$'" || true
-  sleep 0.3
-  PROPS=$(frame_of "$props") || fail "Display Properties has no frame"
+  props_at() { PROPS=$(frame_of "$props") && [[ $PROPS == "$1 $2 "* ]]; }
+  wait_until 5 props_at "$1" "$2" || fail "Display Properties did not move to $1,$2: $PROPS"
 }
 
-# open_dialog NAME: the dialog's frame goes to DIALOG ("LEFT TOP WIDTH HEIGHT").
+# open_dialog NAME PLACED: the dialog's frame goes to DIALOG ("LEFT TOP WIDTH HEIGHT"), once
+# the command PLACED finds it placed (the dialog moves once the manager has framed it), or the
+# time is up.
 open_dialog() {
+  local placed=$2
   start_bg "$1" "$QUORVELS" /c
   DIALOG_PID=$BG_PID
   wait_until 10 has_window "Quorvels Configure" || fail "no dialog ($1)"
   local id
   id=$(window_by_title "Quorvels Configure")
   wait_until 5 frame_of "$id" || fail "the dialog has no frame ($1)"
-  sleep 0.5
-  DIALOG=$(frame_of "$id")
+  dialog_placed() { DIALOG=$(frame_of "$id") && "$placed"; }
+  wait_until 10 dialog_placed || true
 }
 
 close_dialog() {
+  wait_ready "Quorvels Configure"
   xdotool key Escape
   wait_exit "$DIALOG_PID" 5 || fail "the dialog did not close"
   expect_quiet "$1"
@@ -52,12 +56,16 @@ wait_until 5 frame_of "$props" || fail "Display Properties was not framed"
 
 # --- centred: left = (L + R) / 2 - W / 2 with W the real frame's width, in twips, rounded ---
 place_props 300 150
-open_dialog centred
 read -r pl pt pw _ <<<"$PROPS"
-read -r dl dt dw dh <<<"$DIALOG"
-expected=$(awk -v l="$pl" -v r="$((pl + pw))" -v w="$dw" '
-  function even(v, f, d) { f = int(v); d = v - f; if (d > 0.5 || (d == 0.5 && f % 2)) f++; return f }
-  BEGIN { print even(even(((l + r) * 15 - w * 15) / 2) / 15) }')
+centred() {
+  read -r dl dt dw dh <<<"$DIALOG"
+  expected=$(awk -v l="$pl" -v r="$((pl + pw))" -v w="$dw" '
+    function even(v, f, d) { f = int(v); d = v - f; if (d > 0.5 || (d == 0.5 && f % 2)) f++; return f }
+    BEGIN { print even(even(((l + r) * 15 - w * 15) / 2) / 15) }')
+  ((dl == expected && dt > pt + 35 && dt < pt + 35 + 40))
+}
+open_dialog centred centred
+centred || true
 ((dl == expected)) || fail "dialog frame at x $dl, not $expected (props $PROPS, dialog $DIALOG)"
 # One caption height and 35 pixels below the top of Display Properties.
 ((dt > pt + 35 && dt < pt + 35 + 40)) || fail "dialog frame at y $dt, props at $pt"
@@ -66,8 +74,12 @@ note "the dialog's frame is centred over Display Properties ($DIALOG over $PROPS
 
 # --- near the bottom right corner: the frame's right and bottom edges meet the screen's ---
 place_props 820 560
-open_dialog pushed
-read -r dl dt dw dh <<<"$DIALOG"
+pushed() {
+  read -r dl dt dw dh <<<"$DIALOG"
+  ((dl + dw == 1024 && dt + dh == 768))
+}
+open_dialog pushed pushed
+pushed || true
 ((dl + dw == 1024)) || fail "dialog frame ends at x $((dl + dw)), not 1024 ($DIALOG)"
 ((dt + dh == 768)) || fail "dialog frame ends at y $((dt + dh)), not 768 ($DIALOG)"
 close_dialog pushed

@@ -3,6 +3,7 @@
 # its title inside the frame and activated through the manager; the saver still covers the
 # screen above everything, takes the input and ends on a key.
 source "$(dirname "$0")/lib.sh"
+needs openbox openbox
 start_x 1024x768
 start_bg wm openbox --config-file /dev/null
 wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
@@ -44,7 +45,7 @@ grep -q "Width: 1024" <<<"$info" && grep -q "Height: 768" <<<"$info" &&
   grep -q "Absolute upper-left X:  0" <<<"$info" || fail "saver does not cover the screen: $info"
 top=$(xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')
 ((top == id)) || fail "the saver is not the topmost window"
-sleep 0.5
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$saver" 5 || fail "the saver did not end on a key under the window manager"
 ((EXIT_STATUS == 0)) || fail "saver exit status $EXIT_STATUS"

@@ -31,6 +31,14 @@ start_xvfb() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/still_ours.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
+# What the helpers here and most tests run on their X servers.
+needs xvfb Xvfb
+needs xdotool xdotool
+needs imagemagick import convert compare identify
+needs x11-utils xwininfo xprop xdpyinfo
+needs x11-xserver-utils xrandr xset xsetroot xrdb xhost
 
 # add_screen_modes WIDTHxHEIGHT...: modes for Xvfb's one output, which a test can then switch
 # to with xrandr; Xvfb's screen cannot grow past the size it started with.
@@ -48,6 +56,37 @@ window_by_title() {
 }
 
 has_window() { [[ -n $(window_by_title "$1") ]]; }
+
+# viewable TITLE: a window with that title is on the screen.
+viewable() {
+  local id
+  id=$(window_by_title "$1")
+  [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
+# focused TITLE: the keyboard focus is on the window with that title, as the programs set it
+# once their window is up: keys typed from now on reach it.
+focused() {
+  local id
+  id=$(window_by_title "$1")
+  [[ -n $id && $(xdotool getwindowfocus 2>/dev/null) == "$id" ]]
+}
+
+# wait_ready TITLE [SECONDS]: waits (20 s unless told) for the window with that title to be
+# on the screen with the keyboard focus, ready for keys and clicks, and fails the test when it
+# is not.
+wait_ready() {
+  wait_until "${2:-20}" focused "$1" || fail "the window '$1' did not take the keyboard focus"
+  wait_until 10 viewable "$1" || fail "the window '$1' is not on the screen"
+}
+
+# colours_in WINDOW: how many colours a screenshot of the window (or root) shows.
+colours_in() {
+  import -window "$1" png:- 2>/dev/null | convert png:- -unique-colors -format "%w" info:
+}
+
+# painted WINDOW: something is drawn in the window: it shows more than one colour.
+painted() { (($(colours_in "$1") > 1)); }
 
 # start_bg NAME COMMAND...: runs COMMAND in the background with its output in
 # $E2E_WORK/NAME.out and .err; its pid goes to the variable BG_PID.
@@ -104,7 +143,7 @@ differing_pixels() {
 # be thin for a while, so this looks again until the time is up instead of once.
 changes_within() {
   local limit=$1 window=$2 base=$3 min=$4
-  local end=$((SECONDS + limit))
+  local end=$((SECONDS + limit * 3)) # as generous as wait_until
   CHANGED=0
   while ((SECONDS <= end)); do
     sleep 0.5

@@ -4,6 +4,7 @@
 # default and nothing beyond it, as the program itself answers (no display is needed: a value
 # the program accepts gets as far as looking for the display).
 source "$(dirname "$0")/lib.sh"
+needs libxml2-utils xmllint
 XML=$(cd "$(dirname "$0")/../.." && pwd)/data/xscreensaver/quorvels.xml
 unset DISPLAY
 

@@ -9,6 +9,9 @@
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
+needs xscreensaver xscreensaver xscreensaver-command xscreensaver-settings
+needs procps ps
+needs mount mount
 HACK_ENTRY=$SOURCE_DIR/data/xscreensaver/quorvels.xml
 SYSTEM_CONFIG=/usr/share/xscreensaver/config
 # More colours than any screen of xscreensaver's own shows (see the -activate check).
@@ -18,10 +21,14 @@ command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scrip
 
 if (($(id -u) == 0)); then
   XSS_USER=quorvels-e2e
+  # Runs side by side: one makes the user while the others wait.
+  exec 9>/tmp/quorvels-e2e-user.lock
+  flock 9
   if ! id "$XSS_USER" >/dev/null 2>&1; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
       "$XSS_USER" || fail "cannot create the user $XSS_USER"
   fi
+  exec 9>&-
   AS_USER=(setpriv --reuid="$XSS_USER" --regid="$XSS_USER" --init-groups)
 else
   XSS_USER=$(id -un)
@@ -65,15 +72,18 @@ readme_try() {
 }
 daemon_log() { cat "$E2E_WORK/daemon.out" "$E2E_WORK/daemon.err"; }
 
-# Our processes run by xscreensaver; the daemon's and the settings program's children.
-# Only the hacks on this test's display: a suite run beside this one has the same user.
-hack_pids() {
+# user_pids PATTERN: the user's processes whose command line matches, on this test's display
+# only: a suite run beside this one has the same user.
+user_pids() {
   local pid
-  for pid in $(pgrep -u "$XSS_USER" -f "^$HACK( |\$)"); do
+  for pid in $(pgrep -u "$XSS_USER" -f -- "$1"); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxE "DISPLAY=$DISPLAY(\.0)?" && echo "$pid"
   done
   return 0
 }
+# Our processes run by xscreensaver; the daemon's and the settings program's children.
+hack_pids() { user_pids "^$HACK( |\$)"; }
+no_gfx() { [[ -z $(user_pids '^xscreensaver-gfx') ]]; }
 one_hack() {
   local pids
   pids=$(hack_pids)
@@ -100,21 +110,24 @@ first=$(one_hack)
 [[ $(ps -o args= -p "$first") == "$HACK --root" ]] || fail "ran as: $(ps -o args= -p "$first")"
 [[ $(readlink "/proc/$first/exe") == "$XSS_HOME/bin/quorvels" ]] ||
   fail "the daemon ran $(readlink "/proc/$first/exe"), not our program"
-sleep 2
-shot "$E2E_WORK/active1.png"
-sleep 1
-shot "$E2E_WORK/active2.png"
-identify -format "%wx%h" "$E2E_WORK/active1.png" | grep -q "^1600x1000$" || fail "screenshot size"
-changed=$(differing_pixels "$E2E_WORK/active1.png" "$E2E_WORK/active2.png")
-((changed > 100)) || fail "the picture did not change in a second ($changed pixels)"
-desktop=$(colour_count "$E2E_WORK/active2.png" 336699)
-((desktop == 0)) || fail "$desktop pixels of the desktop still show"
-black=$(colour_count "$E2E_WORK/active2.png" 000000)
-((black < 1600 * 1000 / 2)) || fail "the screen is mostly black ($black pixels): xscreensaver's own"
 # A pass's tile may be as small as 8 x 8, 64 colours at most, and the first pass shows one
-# tile: a few dozen colours are already more than any screen of xscreensaver's own.
-colours=$(convert "$E2E_WORK/active2.png" -unique-colors -format "%w" info:)
+# tile: a few dozen colours are already more than any screen of xscreensaver's own. The
+# daemon fades the screen out first: the picture is up once none of the desktop shows and
+# the screen is mostly lit, in more colours than that.
+active_drawn() {
+  shot "$E2E_WORK/active1.png"
+  desktop=$(colour_count "$E2E_WORK/active1.png" 336699)
+  black=$(colour_count "$E2E_WORK/active1.png" 000000)
+  colours=$(convert "$E2E_WORK/active1.png" -unique-colors -format "%w" info:)
+  ((desktop == 0 && black < 1600 * 1000 / 2 && colours > GRAINY_COLOURS))
+}
+wait_until 10 active_drawn || true
+identify -format "%wx%h" "$E2E_WORK/active1.png" | grep -q "^1600x1000$" || fail "screenshot size"
+((desktop == 0)) || fail "$desktop pixels of the desktop still show"
+((black < 1600 * 1000 / 2)) || fail "the screen is mostly black ($black pixels): xscreensaver's own"
 ((colours > GRAINY_COLOURS)) || fail "only $colours colours: not our grainy picture"
+changes_within 10 root "$E2E_WORK/active1.png" 100 || fail "the picture did not change ($CHANGED pixels)"
+changed=$CHANGED
 running "$first" || fail "quorvels ended while the saver was active"
 note "-activate: quorvels covers the screen and its picture changes ($changed pixels, $colours colours)"
 
@@ -128,13 +141,17 @@ note "-cycle ends quorvels $first; the daemon starts it again as $second"
 
 xss_command -deactivate || fail "xscreensaver-command -deactivate failed"
 wait_until 5 bash -c "! kill -0 $second" || fail "-deactivate left quorvels $second running"
-sleep 0.5
-[[ -z $(hack_pids) ]] || fail "quorvels still running after -deactivate: $(hack_pids)"
+no_hacks() { [[ -z $(hack_pids) ]]; }
+wait_until 5 no_hacks || fail "quorvels still running after -deactivate: $(hack_pids)"
 # The README's file keeps the daemon's fading, so the screen comes back over a few seconds.
-wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+wait_until 10 no_gfx ||
   fail "xscreensaver-gfx still runs"
-shot "$E2E_WORK/after.png"
-back=$(colour_count "$E2E_WORK/after.png" 336699)
+desktop_back() {
+  shot "$E2E_WORK/after.png"
+  back=$(colour_count "$E2E_WORK/after.png" 336699)
+  ((back == 1600 * 1000))
+}
+wait_until 10 desktop_back || true
 ((back == 1600 * 1000)) || fail "the desktop is not back after -deactivate ($back pixels)"
 # The daemon saw both ends as the SIGTERM it sent, not as a crash or an exit of its own.
 daemon_log | grep "quorvels" | grep -qi "crash\|exited with status\|exited abnormally" &&
@@ -147,10 +164,10 @@ note "-deactivate ends it with nothing left running; the daemon saw the cycled o
 readme_try || fail "the README's lines to try the saver failed a second time"
 wait_until 10 one_hack || fail "the daemon did not start quorvels again"
 third=$(one_hack)
-sleep 0.5
-xdotool key shift
-wait_until 5 bash -c "! kill -0 $third" || fail "a key left quorvels $third running"
-wait_until 10 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^xscreensaver-gfx') ]]" ||
+# The daemon takes keys once it holds the keyboard: a key again every few seconds until then.
+shift_ends_it() { xdotool key shift && wait_until 1 bash -c "! kill -0 $third"; }
+wait_until 10 shift_ends_it || fail "a key left quorvels $third running"
+wait_until 10 no_gfx ||
   fail "xscreensaver-gfx still runs after the key"
 note "a key ends it"
 
@@ -173,17 +190,21 @@ elif cmp -s "$HACK_ENTRY" "$SYSTEM_CONFIG/quorvels.xml"; then
   with_description=yes
 fi
 start_bg settings "${settings_cmd[@]}"
-wait_until 15 bash -c "pgrep -u $XSS_USER -f -- '^$HACK .*--window-id'" ||
+previews() { [[ -n $(user_pids "^$HACK .*--window-id") ]]; }
+wait_until 15 previews ||
   fail "the settings program ran no preview: $(err_of settings)"
-preview=$(pgrep -u "$XSS_USER" -f -- "^$HACK .*--window-id")
+preview=$(user_pids "^$HACK .*--window-id")
 preview_window=$(ps -o args= -p "$preview" | sed -n 's/.*--window-id \(0x[0-9a-fA-F]*\).*/\1/p')
 [[ -n $preview_window ]] || fail "no window id in: $(ps -o args= -p "$preview")"
 parent=$(xwininfo -tree -id "$preview_window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
 [[ $(xdotool getwindowname "$((parent))") == XScreenSaver* ]] ||
   fail "the preview window $preview_window is not the settings program's"
-sleep 1.5
-shot "$E2E_WORK/preview1.png" "$preview_window"
-colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
+preview_grainy() {
+  shot "$E2E_WORK/preview1.png" "$preview_window"
+  colours=$(convert "$E2E_WORK/preview1.png" -unique-colors -format "%w" info:)
+  ((colours > GRAINY_COLOURS))
+}
+wait_until 10 preview_grainy || true
 ((colours > GRAINY_COLOURS)) || fail "the preview area shows $colours colours: not our picture"
 changes_within 10 "$preview_window" "$E2E_WORK/preview1.png" 50 ||
   fail "the preview did not change ($CHANGED pixels)"
@@ -198,23 +219,28 @@ if [[ $with_description == yes ]]; then
   # Without a window manager the button sits where the layout put it: near the bottom right
   # of the preview frame. Find the dialog by its title once it maps.
   dialog=
-  for y in $(seq $((main_h - 140)) 10 $((main_h - 60))); do
-    xdotool mousemove $((main_w * 3 / 4)) "$y" click 1
-    sleep 0.3
+  settings_dialog() {
     dialog=$(xdotool search --onlyvisible --name "^XScreenSaver: Quorvels Settings\$" 2>/dev/null |
       grep -vx "$main" | head -n1 || true)
-    [[ -n $dialog ]] && break
+    [[ -n $dialog ]]
+  }
+  for y in $(seq $((main_h - 140)) 10 $((main_h - 60))); do
+    xdotool mousemove $((main_w * 3 / 4)) "$y" click 1
+    wait_until 1 settings_dialog && break
   done
   [[ -n $dialog ]] || fail "the Settings button opened no dialog"
   xdotool windowmove "$dialog" 40 40
-  sleep 0.5
+  wait_until 5 bash -c "xwininfo -id $dialog | grep -q 'Absolute upper-left X:  40$'" ||
+    fail "the settings dialog did not move"
   # The first slider (draw speed) at its default passes nothing. A click near the right end
   # of its trough puts the knob there (GTK moves it to a primary click), at 9.
   [[ $(ps -o args= -p "$preview") != *--speed* ]] || fail "a default passed --speed"
   xdotool mousemove $((40 + 243)) $((40 + 82)) click 1
-  wait_until 10 bash -c "pgrep -u $XSS_USER -f -- '^$HACK --root --speed 9 --window-id 0x'" ||
+  fast_preview() { [[ -n $(user_pids "^$HACK --root --speed 9 --window-id 0x") ]]; }
+  wait_until 10 fast_preview ||
     fail "moving the speed slider did not restart the preview with --speed 9: $(ps -u "$XSS_USER" -o args=)"
-  fast=$(pgrep -u "$XSS_USER" -f -- "^$HACK --root --speed 9 --window-id 0x")
+  fast=$(user_pids "^$HACK --root --speed 9 --window-id 0x")
+  # It goes on running: a second later it is still there.
   sleep 1
   running "$fast" || fail "quorvels --speed 9 did not keep running"
   note "the settings dialog shows our sliders; the speed slider passes --speed 9"
@@ -224,7 +250,7 @@ fi
 
 # Closing the settings program ends its preview too.
 kill "$BG_PID"
-wait_until 5 bash -c "[[ -z \$(pgrep -u $XSS_USER -f '^$HACK( |\$)') ]]" ||
+wait_until 5 no_hacks ||
   fail "a preview is left running after the settings program ended"
 kill "$DAEMON_PID"
 wait_until 5 bash -c "! kill -0 $DAEMON_PID" || fail "the daemon did not end"

@@ -13,12 +13,12 @@ probe set-text "kept text" >/dev/null
 start_bg saver wine "$SCR" /s
 saver=$BG_PID
 wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window"
-sleep 1.5
+wait_ready "quorvels Screen Saver"
 xdotool keydown ctrl key k keyup ctrl
 shot "$E2E_WORK/screen.png"
-sleep 0.5
+formats_are() { [[ $(probe formats) == "$1" ]]; }
+wait_until 10 formats_are "has-bitmap=1 has-text=1" || fail "after the copy: $(probe formats)"
 running "$saver" || fail "the saver ended on Ctrl, K"
-[[ $(probe formats) == "has-bitmap=1 has-text=1" ]] || fail "after the copy: $(probe formats)"
 note "Ctrl, K puts a bitmap on the clipboard beside the text and keeps the saver running"
 
 [[ $(probe clipboard "$(wine_path "$E2E_WORK/clip.ppm")") == 640x480 ]] ||
@@ -32,12 +32,12 @@ diff=$(differing_pixels "$E2E_WORK/clip.ppm" "$E2E_WORK/screen.png")
 ((diff < 640 * 480 / 20)) || fail "the clipboard's picture is not the screen's ($diff pixels differ)"
 note "the clipboard's bitmap is the screen's picture ($diff of 307200 pixels moved on since)"
 
-# A second copy: the bitmap there is emptied first, so the text goes with it.
+# A second copy: the bitmap there is emptied first, so the text goes with it. Keys come at a
+# person's pace.
 sleep 0.6
 xdotool keydown ctrl key k keyup ctrl
-sleep 0.5
+wait_until 10 formats_are "has-bitmap=1 has-text=0" || fail "after the second copy: $(probe formats)"
 running "$saver" || fail "the saver ended on the second Ctrl, K"
-[[ $(probe formats) == "has-bitmap=1 has-text=0" ]] || fail "after the second copy: $(probe formats)"
 note "a bitmap already there is emptied before the next copy"
 
 xdotool key a

@@ -18,7 +18,7 @@ open_dialog() {
   start_bg "$1" wine "$SCR" /c
   DIALOG_PID=$BG_PID
   wait_until 20 has_window "Quorvels Configure" || fail "no dialog ($1)"
-  sleep 1
+  wait_ready "Quorvels Configure"
 }
 
 # --- placement over Display Properties, which stays disabled; Esc writes nothing ---
@@ -60,6 +60,7 @@ xdotool key alt+d
 focus_on_scroll_bar() { [[ $(probe focus | tr '[:upper:]' '[:lower:]') == scrollbar ]]; }
 wait_until 10 focus_on_scroll_bar || fail "Alt+D left the focus on $(probe focus)"
 xdotool type 7
+# More than the half second in which a next digit would join it.
 sleep 0.7
 xdotool key Return
 wait_exit "$DIALOG_PID" 10 || fail "Enter did not close the dialog"
@@ -84,8 +85,8 @@ wait_until 10 has_window "New quorvel scheme" || fail "no input box for the sche
 xdotool type "My Own"
 xdotool key Return
 wait_until 5 bash -c "! xdotool search --name '^New quorvel scheme\$'" || fail "the input box stayed"
-sleep 0.5
-[[ $(reg_value "$STORE_KEY" "My Own") =~ ^[0-9]{14}$ ]] ||
+scheme_stored() { [[ $(reg_value "$STORE_KEY" "My Own") =~ ^[0-9]{14}$ ]]; }
+wait_until 10 scheme_stored ||
   fail "the scheme was not stored: \"$(reg_value "$STORE_KEY" "My Own")\""
 xdotool key Escape
 wait_exit "$DIALOG_PID" 10 || fail "Esc did not close the dialog after the save"
@@ -103,8 +104,9 @@ reset_store
 open_dialog test
 xdotool key alt+t
 wait_until 10 has_window "quorvels Screen Saver" || fail "Test showed no saver"
-sleep 1
-[[ $(probe spi) == "active=0 running=0" ]] || fail "during the test run: $(probe spi)"
+wait_ready "quorvels Screen Saver"
+spi_during_test() { [[ $(probe spi) == "active=0 running=0" ]]; }
+wait_until 10 spi_during_test || fail "during the test run: $(probe spi)"
 xdotool key a
 wait_until 10 bash -c "! xdotool search --name '^quorvels Screen Saver\$'" || fail "the test saver stayed"
 running "$DIALOG_PID" || fail "the dialog ended with its test run"
@@ -113,8 +115,9 @@ running "$DIALOG_PID" || fail "the dialog ended with its test run"
 note "Test runs the saver inside the dialog, which stays open"
 
 # --- Tab from OK to Cancel, Space presses it: nothing written ---
-sleep 0.5
+wait_ready "Quorvels Configure"
 xdotool key Tab
+# Keys a person's pace apart.
 sleep 0.2
 xdotool key space
 wait_exit "$DIALOG_PID" 10 || fail "Tab and Space did not press Cancel"

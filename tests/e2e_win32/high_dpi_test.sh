@@ -14,7 +14,7 @@ wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window"
 info=$(xwininfo -id "$(window_by_title "quorvels Screen Saver")")
 grep -q "Width: 2048" <<<"$info" && grep -q "Height: 1536" <<<"$info" ||
   fail "the saver window is not the screen's size at 192 DPI: $info"
-sleep 1
+wait_ready "quorvels Screen Saver"
 xdotool key x
 wait_exit "$BG_PID" 5 || fail "the saver did not end"
 expect_quiet saver
@@ -36,8 +36,12 @@ note "the preview's child covers its host's ${cw}x$ch client area at 192 DPI"
 # (365 x 429 at 96 DPI).
 start_bg dialog wine "$SCR" /c
 wait_until 20 has_window "Quorvels Configure" || fail "no dialog at 192 DPI"
-sleep 1
-client=$(probe children "$(probe find "Quorvels Configure")" | grep '^client ')
+wait_ready "Quorvels Configure"
+client_of_dialog() {
+  client=$(probe children "$(probe find "Quorvels Configure")" | grep '^client ')
+  [[ $client == "client 730 858" ]]
+}
+wait_until 10 client_of_dialog || true
 [[ $client == "client 730 858" ]] || fail "the dialog's client area at 192 DPI: $client"
 xdotool key Escape
 wait_exit "$BG_PID" 10 || fail "the dialog did not close"

@@ -24,12 +24,16 @@ E2E_PIDS=()
 XVFB_PID=
 
 e2e_cleanup() {
-  local pid
-  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid ours
+  # Which are still ours is settled first: ending one may leave the next without its parent.
+  ours=" $(still_ours "${E2E_PIDS[@]}" "$XVFB_PID" | tr '\n' ' ') "
+  for pid in "${E2E_PIDS[@]}"; do
+    [[ $ours == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
+  done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   # The prefix's own processes (the desktop process among them) belong to this display.
   wineserver -k 2>/dev/null || true
-  if [[ -n $XVFB_PID ]]; then
+  if [[ -n $XVFB_PID && $ours == *" $XVFB_PID "* ]]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
@@ -38,6 +42,17 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_helpers.sh"
+needs wine wine wineserver
+
+# wait_ready TITLE [SECONDS]: Wine's unmanaged windows leave the X focus on the pointer's
+# window, and Wine hands keys on to the foreground window: a program's window is ready for
+# keys and clicks once it is on the screen, drawn, and the system's foreground window.
+wait_ready() {
+  wait_until "${2:-20}" viewable "$1" || fail "the window '$1' is not on the screen"
+  wait_until 10 painted "$(window_by_title "$1")" || fail "the window '$1' shows nothing drawn"
+  wait_until 10 foreground "$1" || fail "the window '$1' is not in the foreground: $(probe foreground)"
+}
+foreground() { [[ $(probe foreground) == "$1" ]]; }
 
 # start_x [WIDTHxHEIGHT]: a fresh X server; exports DISPLAY. Wine processes left from an
 # earlier test (bound to its display) are ended first.
@@ -91,17 +106,10 @@ close_error_box() {
   wait_until "$1" viewable quorvels || return 1
   # Return, again should the box not have taken it yet (it may still be settling on a busy
   # machine), until it has gone.
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + 30))
   while ((SECONDS <= end)) && has_window quorvels; do
     xdotool key --window "$(window_by_title quorvels)" Return 2>/dev/null || true
     sleep 0.5
   done
   ! has_window quorvels
-}
-
-# viewable TITLE: a window with that title is on the screen.
-viewable() {
-  local id
-  id=$(window_by_title "$1")
-  [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"
 }

@@ -35,7 +35,7 @@ start_saver() {
   start_bg "$1" wine "$2" /s
   SAVER=$BG_PID
   wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window ($1)"
-  sleep 0.5
+  wait_ready "quorvels Screen Saver"
 }
 
 # --- the NT family never asks, whatever the registry holds ---
@@ -56,18 +56,30 @@ xdotool key a
 wait_until 10 test "$(calls)" -ge 1 || fail "the password was not asked"
 grep -q "owner=1 cursor=1 running=1" "$gate/password_calls.txt" ||
   fail "the check did not see its owner, the cursor or the flag: $(cat "$gate/password_calls.txt")"
-sleep 1
+# The cursor is hidden again once the refusal is through.
+wait_until 10 cursor_is blank || fail "the cursor shows after a refused password"
 running "$SAVER" || fail "a refused password closed the saver"
 has_window "quorvels Screen Saver" || fail "the saver window went on a refused password"
-cursor_is blank || fail "the cursor shows after a refused password"
 note "a refused password keeps the saver running with the cursor hidden"
+# Moves a person's pace apart.
 for x in 100 200 300; do
   xdotool mousemove $x $x
   sleep 0.3
 done
 [[ $(calls) == 1 ]] || fail "three moves after a refusal asked again"
-xdotool mousemove 400 400
-wait_until 10 test "$(calls)" -ge 2 || fail "the fourth move after a refusal did not ask"
+# The system folds moves that wait in the queue into one: on a loaded machine two of those
+# above may have reached the saver as one, and then it takes a move or two more.
+asked_again() {
+  local n
+  n=$(calls)
+  ((${n:-0} >= 2))
+}
+for x in 400 500 600; do
+  xdotool mousemove $x $x
+  wait_until 2 asked_again && break
+done
+wait_until 5 asked_again || fail "the fourth move after a refusal did not ask"
+# Half a second in which the refusal would close it, were it to.
 sleep 0.5
 running "$SAVER" || fail "the second refusal closed the saver"
 note "four new mouse moves ask again"
@@ -75,6 +87,7 @@ note "four new mouse moves ask again"
 # Another program closing the window passes the gate too.
 probe close "quorvels Screen Saver" >/dev/null
 wait_until 10 test "$(calls)" -ge 3 || fail "another program's close did not ask"
+# Half a second in which the refusal would close it, were it to.
 sleep 0.5
 running "$SAVER" || fail "another program's close passed a refused password"
 note "another program's close of the window asks for the password too"

@@ -3,6 +3,8 @@
 # program's own to place ("Managed" off): there is no window manager on the tests' X servers,
 # and without one Wine would wait for a manager's answer on every window it destroys.
 set -euo pipefail
+source "$(dirname "$0")/../lib/needs.sh"
+needs wine wine wineboot wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY

@@ -26,6 +26,7 @@ has_window "quorvels Preview" && [[ $(xwininfo -id "$(window_by_title "quorvels 
   fail "the preview's own window is shown"
 note "the hidden preview window carries the title \"quorvels Preview\""
 
+# A second in which it would end on its own, were it to.
 sleep 1
 running "$preview" || fail "the preview ended on its own"
 touch "$E2E_WORK/host.stop"

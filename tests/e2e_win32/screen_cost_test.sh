@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/screen_cost.sh measures the Windows build under Wine beside the Linux one: a short run
 # prints the saver's, its Wine server's and the X server's figures, and the ratio of the two
-# builds. The figures themselves are not judged here.
+# builds. The figures themselves are not judged here: a one-second turn holds a few clock ticks.
 source "$(dirname "$0")/lib.sh"
 [[ -x $LINUX_BUILD_DIR/quorvels && -x $LINUX_BUILD_DIR/first_picture_probe ]] ||
   fail "no Linux build at '$LINUX_BUILD_DIR' to measure beside"
@@ -13,6 +13,8 @@ line=$(grep '^  win /s speed 9 (Wine): ' "$out") || { cat "$out" >&2; fail "no l
 for figure in cpu program wineserver xserver memory_images; do
   grep -Eq "$figure=[0-9]+\.[0-9]+" <<<"$line" || fail "no $figure figure: $line"
 done
-grep -Eq '^win /s speed 9 \(Wine\) costs [0-9]+\.[0-9] times quorvels /s speed 9$' "$out" ||
-  { cat "$out" >&2; fail "no ratio to the Linux build"; }
+# The ratio's form: a figure, or "-" where a one-second turn held no clock tick of the Linux
+# build (its CPU share then reads 0.00%).
+grep -Eq '^win /s speed 9 \(Wine\) costs ([0-9]+\.[0-9] times quorvels /s speed 9|- times quorvels /s speed 9 \(no clock tick of quorvels /s speed 9 measured: longer turns\))$' "$out" ||
+  { cat "$out" >&2; fail "no ratio line to the Linux build"; }
 note "the benchmark measures the Windows build beside the Linux one"

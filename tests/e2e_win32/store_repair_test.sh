@@ -18,7 +18,7 @@ run_saver() {
   start_bg "$1" wine "$SCR" /s
   local pid=$BG_PID
   wait_until 20 has_window "quorvels Screen Saver" || fail "no saver window ($1)"
-  sleep 1
+  wait_ready "quorvels Screen Saver"
   xdotool key a
   wait_exit "$pid" 5 || fail "the saver did not end ($1)"
   ((EXIT_STATUS == 0)) || fail "exit status $EXIT_STATUS ($1)"

@@ -39,6 +39,7 @@
 //                                            "list N: entry|entry|..." (N counts from 0)
 //   win_probe focus                          the class of the control with the keyboard focus
 //                                            in the foreground window's thread (none if none)
+//   win_probe foreground                     the title of the foreground window
 //   win_probe run "COMMAND LINE"             starts it as the system starts a screen saver
 //                                            and ends with its exit status
 #include <windows.h>
@@ -521,6 +522,15 @@ int Focus() {
   return 0;
 }
 
+int Foreground() {
+  wchar_t title[256] = {};
+  if (HWND window = GetForegroundWindow()) GetWindowTextW(window, title, 256);
+  char utf8[512] = {};
+  WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof(utf8), nullptr, nullptr);
+  std::printf("%s\n", utf8);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
@@ -544,6 +554,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"accessible-do" && argc == 5) return AccessibleDo(argv[2], argv[3], argv[4]);
   if (command == L"accessible-focus" && argc == 3) return AccessibleFocus(argv[2]);
   if (command == L"windows" && argc == 3) return Windows(argv[2]);
+  if (command == L"foreground") return Foreground();
   if (command == L"find" && argc == 3) {
     std::printf("%ld\n",
                 static_cast<long>(reinterpret_cast<intptr_t>(FindWindowW(nullptr, argv[2]))));

@@ -12,6 +12,15 @@ trap 'rm -rf "$WORK"' EXIT
 # which keeps their manifest apart from the user's build/install_manifest.txt.
 # The package the package tests share, made once by package_build_test.sh.
 PACKAGE_DIR=$BUILD_DIR/package-test
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
+# The install step strips the program (cmake/DebianDocs.cmake); the tests read the package.
+needs binutils readelf strip
+needs dpkg-dev dpkg-buildflags dpkg-shlibdeps
+needs fakeroot fakeroot
+needs lintian lintian
+needs desktop-file-utils desktop-file-validate
+needs man-db man lexgrog
+needs libxml2-utils xmllint
 
 fail() {
   echo "FAIL: $*" >&2

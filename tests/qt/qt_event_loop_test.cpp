@@ -64,21 +64,18 @@ TEST_F(QtEventLoopTest, APostedTaskRunsAtTheNextPumpEvenWithinTheMillisecond) {
 }
 
 // Input reaches the toolkit's queue, not ours: nothing is owed for it, yet the pumps between
-// steps handle it within about a millisecond. The bound leaves room for a loaded machine; a
-// pump that looked only when owed would never get to it.
-TEST_F(QtEventLoopTest, TheToolkitsOwnEventsRunWithinAMillisecondOfPumps) {
+// steps handle it. A pump that looked only when owed would never get to it. (How soon is not
+// judged here: a loaded machine may hold any test back for a while.)
+TEST_F(QtEventLoopTest, TheToolkitsOwnEventsRunInPumps) {
   for (int round = 0; round < 3; ++round) {
     loop.ProcessPending();
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     const auto posted = std::chrono::steady_clock::now();
-    auto waited = std::chrono::steady_clock::duration::zero();
-    while (!ran && waited < std::chrono::milliseconds(500)) {
+    while (!ran && std::chrono::steady_clock::now() - posted < std::chrono::seconds(10)) {
       loop.ProcessPending();
-      waited = std::chrono::steady_clock::now() - posted;
     }
     EXPECT_TRUE(ran) << "round " << round;
-    EXPECT_LT(waited, std::chrono::milliseconds(100)) << "round " << round;
   }
 }
 

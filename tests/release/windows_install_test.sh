@@ -13,6 +13,9 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-release.XXXXXX")
 E2E_PIDS=()
 XVFB_PID=
 source "$SOURCE_DIR/tests/e2e/x_helpers.sh"
+needs unzip unzip
+needs g++-mingw-w64-i686 i686-w64-mingw32-objdump
+needs g++-mingw-w64-x86-64 x86_64-w64-mingw32-objdump
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 cleanup() {
@@ -131,10 +134,12 @@ for arch in win32 win64; do
   saver_pid=$BG_PID
   wait_until 30 has_window "quorvels Screen Saver" ||
     fail "$arch: the installed saver shows no window: $(cat "$E2E_WORK/saver-$arch.err" "$E2E_WORK/saver-$arch.out")"
-  sleep 1
-  shot "$E2E_WORK/saver-$arch.png"
-  colours=$(convert "$E2E_WORK/saver-$arch.png" -unique-colors -format "%w" info:)
-  ((colours > 16)) || fail "$arch: the saver shows $colours colours"
+  saver_drawn() {
+    shot "$E2E_WORK/saver-$arch.png"
+    colours=$(convert "$E2E_WORK/saver-$arch.png" -unique-colors -format "%w" info:)
+    ((colours > 16))
+  }
+  wait_until 10 saver_drawn || fail "$arch: the saver shows $colours colours"
   xdotool key shift
   wait_exit "$saver_pid" 10 || fail "$arch: a key did not end the installed saver"
   ((EXIT_STATUS == 0)) || fail "$arch: the installed saver ended with status $EXIT_STATUS"

@@ -4,6 +4,8 @@
 # (services, the desktop) inherit the program's output and outlive it: on a pipe, CTest would
 # wait for them to close it.
 set -uo pipefail
+source "$(dirname "$0")/../lib/needs.sh"
+needs wine wine
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 wine "$@" >"$log" 2>&1 </dev/null

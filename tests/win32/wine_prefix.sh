@@ -2,6 +2,8 @@
 # The Wine prefix the Windows tests share: "start" makes it afresh, "stop" ends its server and
 # the prefix's background processes. WINEPREFIX (and WINEARCH) come from the environment.
 set -euo pipefail
+source "$(dirname "$0")/../lib/needs.sh"
+needs wine wine wineboot wineserver
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 export WINEPREFIX
 case "${1:-}" in

@@ -2,6 +2,9 @@
 # reader does, sourced after lib.sh (and its start_x): a session bus of the test's own, the
 # accessibility bus beside it (at-spi-bus-launcher) with its registry (at-spi2-registryd),
 # and the toolkit's bridge switched on for the program. Everything ends with the test.
+needs python3 /usr/bin/python3
+needs at-spi2-core /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd
+needs dbus dbus-send
 ATSPI_PYTHON=/usr/bin/python3  # Debian's, where python3-pyatspi is
 ATSPI_DIALOG=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi_dialog.py
 

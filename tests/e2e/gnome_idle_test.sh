@@ -8,6 +8,9 @@
 # keeps it off, and so does `gnome-session-inhibit --inhibit idle`; releasing either lets it
 # start. The shell needs a system bus: a stand-in bus on a private socket.
 source "$(dirname "$0")/wayland_lib.sh"
+needs gnome-shell gnome-shell
+needs gnome-session-bin /usr/libexec/gnome-session-binary gnome-session-inhibit
+needs libglib2.0-bin gdbus
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
 INPUT=$SOURCE_DIR/tests/e2e/mutter_input.py
@@ -121,7 +124,8 @@ cmake --install "$BUILD_DIR" --component Unspecified --prefix "$prefix" >"$OUT/i
   fail "cmake --install failed: $(cat "$OUT/install.log")"
 chmod -R a+rX "$prefix"
 mkdir -p "$E2E_WORK/bin"
-ln -s "$SOURCE_DIR/tests/install/systemctl_stand_in.sh" "$E2E_WORK/bin/systemctl"
+stand_ins=$E2E_WORK/bin
+ln -s "$SOURCE_DIR/tests/install/systemctl_stand_in.sh" "$stand_ins/systemctl"
 as_user mkdir -p "$HOME/.config"
 # As in a desktop session: the user's config folder is ~/.config, which the unit's %E names.
 unit_env=(env -u XDG_CONFIG_HOME PATH="$E2E_WORK/bin:/usr/local/bin:/usr/bin:/bin"

@@ -7,6 +7,7 @@
 # player's inhibit on ours keeps it off until UnInhibit.
 source "$(dirname "$0")/x_helpers.sh"
 source "$(dirname "$0")/wayland_lib.sh"
+needs dbus dbus-monitor
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
 WAIT=3

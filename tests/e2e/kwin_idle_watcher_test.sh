@@ -22,7 +22,8 @@ cmake --install "$BUILD_DIR" --component Unspecified --prefix "$prefix" >"$OUT/i
   fail "cmake --install failed: $(cat "$OUT/install.log")"
 chmod -R a+rX "$prefix"
 mkdir -p "$E2E_WORK/bin"
-ln -s "$SOURCE_DIR/tests/install/systemctl_stand_in.sh" "$E2E_WORK/bin/systemctl"
+stand_ins=$E2E_WORK/bin
+ln -s "$SOURCE_DIR/tests/install/systemctl_stand_in.sh" "$stand_ins/systemctl"
 as_user mkdir -p "$HOME/.config"
 # As in a desktop session: the user's config folder is ~/.config, which the unit's %E names.
 unit_env=(env -u XDG_CONFIG_HOME PATH="$E2E_WORK/bin:/usr/local/bin:/usr/bin:/bin"

@@ -4,6 +4,7 @@
 # user, and gives the tests keys and moves through KWin's fake input and screenshots through
 # its screenshot interface.
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_lib.sh"
+needs kwin-wayland /usr/bin/kwin_wayland kwin_wayland
 
 FAKE_INPUT=$BUILD_DIR/fake_input
 KWIN_SCREENSHOT=$BUILD_DIR/kwin_screenshot

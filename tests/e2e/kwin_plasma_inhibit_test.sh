@@ -9,6 +9,8 @@
 KWIN_LOCKER=
 source "$(dirname "$0")/kwin_lib.sh"
 source "$(dirname "$0")/idle_watcher_checks.sh"
+needs powerdevil /usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil
+needs upower /usr/libexec/upowerd
 POWERDEVIL=/usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil
 [[ -x $POWERDEVIL && -x /usr/libexec/upowerd ]] ||
   fail "PowerDevil or upowerd is not installed (scripts/setup.sh)"

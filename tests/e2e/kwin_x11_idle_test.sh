@@ -5,6 +5,7 @@
 # player's inhibit on our org.freedesktop.ScreenSaver keeps it off until UnInhibit.
 source "$(dirname "$0")/x_helpers.sh"
 source "$(dirname "$0")/wayland_lib.sh"
+needs kwin-x11 kwin_x11
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
 WAIT=3

@@ -4,6 +4,7 @@
 # and it is drawn at the output's device pixels (its preview at scale 2 is not a doubled
 # picture). Its Test window is full screen on the output, as on X11, drawn at device pixels.
 source "$(dirname "$0")/wayland_lib.sh"
+needs jq jq
 start_sway "output HEADLESS-1 resolution 1280x720 scale 1"
 
 tree() { as_user swaymsg -t get_tree -r; }

@@ -4,6 +4,7 @@
 # setting's value box holds its number in the middle, the blank rows above and below it
 # within two pixels of each other.
 source "$(dirname "$0")/lib.sh"
+needs python3 python3
 trap 'wine reg delete "$DESKTOP_KEY" /v LogPixels /f </dev/null >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 reset_store
 

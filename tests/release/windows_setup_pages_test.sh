@@ -12,6 +12,7 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvels-setup-pages.XXXXXX")
 E2E_PIDS=()
 XVFB_PID=
 source "$SOURCE_DIR/tests/e2e/x_helpers.sh"
+needs icoutils wrestool
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=$E2E_WORK/prefix WINEARCH=win64
 

@@ -21,6 +21,7 @@ setup=$src/scripts/setup.sh
 NOT_RUN=(
   activate arch as clear deactivate dir display file free i386 idle install link make more open
   opt patch red script size split sum top view w write X yes
+  gnome-session kwin systemctl upower watch
   sudo
 )
 
@@ -171,7 +172,7 @@ while read -r thing package file; do
   fi
   owner=$(owner_of "$path")
   [[ -n $owner ]] || continue
-  deps_closure "$package" | grep -qx "$owner" ||
+  deps_closure "$package" | grep -x "$owner" >/dev/null ||
     report "$file: needs names $package for $thing, which comes from $owner"
 done <"$work/declared"
 

@@ -59,12 +59,20 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
 else()
   set(unit_program "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorvels")
 endif()
-set(unit_file "${CMAKE_BINARY_DIR}/install/systemd/quorvels-idle.service")
+# Installs to other prefixes may run from one build at the same time (the tests, the package):
+# each makes its own file.
 install(CODE "
   set(QUORVELS_PROGRAM \"${unit_program}\")
-  configure_file(\"${data_dir}/systemd/quorvels-idle.service.in\" \"${unit_file}\" @ONLY)
+  string(MD5 unit_tag \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(unit_file \"${CMAKE_BINARY_DIR}/install/systemd/\${unit_tag}/quorvels-idle.service\")
+  configure_file(\"${data_dir}/systemd/quorvels-idle.service.in\" \"\${unit_file}\" @ONLY)
+  set(unit_dir \"${QUORVELS_SYSTEMD_USER_UNIT_DIR}\")
+  if(NOT IS_ABSOLUTE \"\${unit_dir}\")
+    set(unit_dir \"\${CMAKE_INSTALL_PREFIX}/\${unit_dir}\")
+  endif()
+  file(INSTALL DESTINATION \"\${unit_dir}\" TYPE FILE
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES \"\${unit_file}\")
 ")
-install(FILES "${unit_file}" DESTINATION ${QUORVELS_SYSTEMD_USER_UNIT_DIR})
 
 include(cmake/Package.cmake)
 include(cmake/InstallTests.cmake)

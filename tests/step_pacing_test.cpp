@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "platform/store/memory_store.h"
 #include "render/pattern_painter.h"
 #include "render/render_loop.h"
-#include "platform/store/memory_store.h"
 #include "support/random_sources.h"
 #include "support/sim_target.h"
 

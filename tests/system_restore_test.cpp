@@ -10,10 +10,10 @@
 
 #include "config/quorvels_cfg.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/store/memory_store.h"
 #include "settings/app.h"
 #include "startup/main_dispatch.h"
 #include "startup/program.h"
-#include "platform/store/memory_store.h"
 
 namespace quorvels {
 namespace {

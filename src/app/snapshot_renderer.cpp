@@ -6,8 +6,8 @@
 #include "app/snapshot_target.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/standard_random.h"
-#include "render/run_pattern.h"
 #include "render/random_back_color.h"
+#include "render/run_pattern.h"
 #include "settings/app.h"
 
 namespace quorvels {

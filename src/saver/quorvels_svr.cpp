@@ -6,8 +6,8 @@
 
 #include "base/numbers.h"
 #include "platform/ui/desktop.h"
-#include "render/run_pattern.h"
 #include "render/random_back_color.h"
+#include "render/run_pattern.h"
 
 namespace quorvels {
 namespace {

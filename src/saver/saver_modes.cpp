@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "render/random_back_color.h"
 #include "render/run_pattern.h"
 #include "saver/quorvels_preview.h"
 #include "saver/quorvels_svr.h"
-#include "render/random_back_color.h"
 #include "saver/window_number.h"
 
 namespace quorvels {

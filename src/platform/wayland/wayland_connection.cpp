@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ext-idle-notify-v1-client-protocol.h"
-#include "idle-client-protocol.h"
 #include "fractional-scale-v1-client-protocol.h"
+#include "idle-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"

@@ -55,10 +55,15 @@ wait_ready() {
 foreground() { [[ $(probe foreground) == "$1" ]]; }
 
 # start_x [WIDTHxHEIGHT]: a fresh X server; exports DISPLAY. Wine processes left from an
-# earlier test (bound to its display) are ended first.
+# earlier test (bound to its display) are ended first, and so is the X server this test
+# started before, which the cleanup would no longer know of.
 start_x() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
+  if [[ -n $XVFB_PID && -n $(still_ours "$XVFB_PID") ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   start_xvfb "$@"
 }
 

@@ -96,7 +96,8 @@ idle_inhibited() {
   on_bus -d org.gnome.SessionManager -o /org/gnome/SessionManager \
     -m org.gnome.SessionManager.IsInhibited 8 | grep -q true
 }
-! idle_inhibited || fail "the session is idle-inhibited before any inhibit"
+not_inhibited() { ! idle_inhibited; }
+not_inhibited || fail "the session is idle-inhibited before any inhibit"
 note "GNOME Shell, gnome-session and the settings daemon's org.freedesktop.ScreenSaver run"
 
 # Input through one remote-desktop session, fed commands through a pipe.
@@ -146,19 +147,31 @@ wait_until 20 ended "$unit_watcher" || fail "the unit's watcher runs on after th
   fail "the unit's watcher said: $(cat "$XDG_RUNTIME_DIR/stand-in-quorvels-idle.service.log")"
 note "the README's GNOME lines start the installed watcher (--wait 300) on GNOME Shell, and end it"
 
-start_bg watcher "$QUORVELS" --idle --wait "$WAIT"
+# Traced, so that the test sees when each saver has the keyboard: a key sent before that goes
+# to no window, and nothing would end the saver.
+start_bg watcher env WAYLAND_DEBUG=1 "$QUORVELS" --idle --wait "$WAIT"
 WATCHER=$BG_PID
+watcher_said() { grep -v '^\[' "$OUT/watcher.err" | head -5; }
 saver_children() { pgrep -P "$WATCHER" 2>/dev/null || true; }
 saver_up() { [[ -n $(saver_children) ]]; }
-wait_until 60 saver_up || fail "no saver after the wait: $(err_of watcher)"
+keyboard_enters() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$OUT/watcher.err" || true; }
+enters_seen=0
+more_enters() { (($(keyboard_enters) > enters_seen)); }
+# saver_ready WHAT: a saver runs, and it has the keyboard.
+saver_ready() {
+  wait_until 20 saver_up || fail "no saver $1: $(watcher_said)"
+  wait_until 20 more_enters || fail "the saver $1 never had the keyboard: $(watcher_said)"
+  enters_seen=$(keyboard_enters)
+}
+saver_ready "after the wait"
 [[ $(ps -o args= -p "$(saver_children)") == "$QUORVELS /s" ]] ||
   fail "the child runs as [$(ps -o args= -p "$(saver_children)")]"
 note "Mutter's idle monitor starts the saver after the wait"
 
 first=$(saver_children)
 send key
-wait_until 30 bash -c "! kill -0 $first 2>/dev/null" || fail "a key did not end the saver"
-wait_until 60 saver_up || fail "no saver after the next wait"
+wait_until 20 bash -c "! kill -0 $first 2>/dev/null" || fail "a key did not end the saver"
+saver_ready "after the next wait"
 note "a key through Mutter's remote desktop ends it; it starts again after the next wait"
 
 # hold_inhibit NAME COMMAND...: a client holding an inhibit, fed through NAME.fifo.
@@ -180,12 +193,12 @@ off_then_on() {
   local saver
   saver=$(saver_children)
   send key
-  wait_until 30 bash -c "! kill -0 $saver 2>/dev/null" || fail "a key did not end the saver"
+  wait_until 20 bash -c "! kill -0 $saver 2>/dev/null" || fail "a key did not end the saver"
   sleep "$HELD_CHECK"
   ! saver_up || fail "the saver started while $what was held"
   $release
-  wait_until 30 bash -c '! idle_inhibited' 2>/dev/null || true
-  wait_until 60 saver_up || fail "no saver after $what ended"
+  wait_until 20 not_inhibited || fail "the session manager keeps an idle inhibit after $what ended"
+  saver_ready "after $what ended"
   note "$what keeps it off for $HELD_CHECK s; its end lets it start"
 }
 

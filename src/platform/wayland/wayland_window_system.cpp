@@ -376,6 +376,8 @@ void WaylandWindowSystem::OnFocusGraceOver() {
 void WaylandWindowSystem::CheckKeyboardLoss() {
   const KeyboardLeft left = std::exchange(keyboard_left_, {});
   if (left.window == 0) return;
+  // The seat's last keyboard went (sway's virtual keyboard when its client ends): nobody took it.
+  if ((connection_.seat_capabilities() & WL_SEAT_CAPABILITY_KEYBOARD) == 0) return;
   // Moving on to another of the saver's own surfaces is no loss.
   if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == left.window) return;
   auto it = windows_.find(left.window);

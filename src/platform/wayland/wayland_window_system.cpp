@@ -359,7 +359,7 @@ void WaylandWindowSystem::OnKeyboardLeave(wl_surface* surface) {
   // The shell or another window took the keyboard (GNOME's overview on Super; on KWin a window
   // that maps over the layer surfaces): the saver is deactivated and ends, as on Windows. Not
   // at once: the leave may be its output going away.
-  keyboard_left_ = {handle, left->id()};
+  keyboard_left_ = {handle, left->id(), left->toplevel()};
   itimerspec grace{};
   grace.it_value.tv_nsec = kFocusGraceNs;
   if (focus_grace_timer_ < 0 || timerfd_settime(focus_grace_timer_, 0, &grace, nullptr) != 0) {
@@ -376,8 +376,11 @@ void WaylandWindowSystem::OnFocusGraceOver() {
 void WaylandWindowSystem::CheckKeyboardLoss() {
   const KeyboardLeft left = std::exchange(keyboard_left_, {});
   if (left.window == 0) return;
-  // The seat's last keyboard went (sway's virtual keyboard when its client ends): nobody took it.
-  if ((connection_.seat_capabilities() & WL_SEAT_CAPABILITY_KEYBOARD) == 0) return;
+  // A layer surface whose seat's last keyboard went (sway's virtual keyboard when its client
+  // ends) lost it to nobody; a toplevel ends on it as it always has (GNOME's remote desktop).
+  if (!left.toplevel && (connection_.seat_capabilities() & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
+    return;
+  }
   // Moving on to another of the saver's own surfaces is no loss.
   if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == left.window) return;
   auto it = windows_.find(left.window);

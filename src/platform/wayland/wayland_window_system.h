@@ -107,6 +107,7 @@ class WaylandWindowSystem : public WindowSystem,
   struct KeyboardLeft {
     WindowHandle window = 0;
     uint64_t surface_id = 0;
+    bool toplevel = false;
   };
   KeyboardLeft keyboard_left_;
   int focus_grace_timer_ = -1;

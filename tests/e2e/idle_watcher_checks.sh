@@ -1,8 +1,7 @@
 # shellcheck shell=bash
 # The idle watcher's checks on a running Wayland compositor, shared by the tests of each one
 # (sourced after its lib). The test defines saver_shows (the saver's picture is on the screen),
-# end_input (input that ends a saver and counts as activity) and end_click (a button, which
-# ends it even after a window mapped over it: KWin 5.27 gives such a window the keyboard).
+# end_input (input that ends a saver and counts as activity).
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
@@ -77,7 +76,7 @@ check_idle_watcher() {
   local inhibitor=$BG_PID
   wait_until 20 grep -qx inhibiting "$OUT/inhibitor.out" ||
     fail "the inhibitor's window did not show: $(err_of inhibitor)"
-  end_click
+  end_input
   wait_until 30 saver_gone || fail "input did not end the saver"
   stays_gone "$HELD_CHECK" || fail "the saver started while a Wayland idle inhibitor was held"
   kill -USR1 "$inhibitor"

@@ -14,7 +14,6 @@ saver_shows() {
     (($("$PNG_PROBE" differ "$OUT/draw-a.png" "$OUT/draw-b.png") > 0))
 }
 end_input() { kwin_key "$KEY_A"; }
-end_click() { kwin_click; }
 
 # --- the README's lines for KDE Plasma, as written, with the installed unit ---
 prefix=$E2E_WORK/prefix

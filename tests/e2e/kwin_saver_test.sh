@@ -2,7 +2,8 @@
 # The saver on KWin 5.27 with two outputs: it comes up through the layer shell over both,
 # above the windows on each (a full-screen one on the second) and a swaynag bar on the top
 # layer, draws on the first, ends on a key and on a button of KWin's fake
-# input, and leaves the windows as they were.
+# input, and leaves the windows as they were; a window that maps over it takes the keyboard
+# (KWin gives it a new window even over the layer shell), and the saver, deactivated, ends.
 source "$(dirname "$0")/kwin_lib.sh"
 start_kwin 2 1920 1080
 WINDOW_COLOUR=336699
@@ -76,3 +77,13 @@ kwin_click
 wait_exit "$SAVER" 15 || fail "a button of the fake input did not end the saver"
 ((EXIT_STATUS == 0)) || fail "the saver ended on a button with status $EXIT_STATUS: $(err_of click)"
 note "a button ends the saver"
+
+# KWin gives the keyboard to a window that maps while the saver runs: keys no longer reach the
+# saver, which must then end as a deactivated saver does.
+run_saver mapped
+start_bg mapped-window "$IDLE_PROBE" window
+wait_until 30 grep -qx shown "$OUT/mapped-window.out" ||
+  fail "the window mapped over the saver did not show: $(err_of mapped-window)"
+wait_exit "$SAVER" 15 || fail "the saver runs on after a window that mapped took the keyboard"
+((EXIT_STATUS == 0)) || fail "the saver ended on losing the keyboard with status $EXIT_STATUS: $(err_of mapped)"
+note "a window that maps over the saver takes the keyboard, and the saver ends"

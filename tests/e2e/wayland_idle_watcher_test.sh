@@ -11,7 +11,6 @@ start_session_bus
 start_sway "output HEADLESS-1 resolution 640x480"
 saver_shows() { changes_within 1 HEADLESS-1; }
 end_input() { as_user "$VIRTUAL_POINTER" click; }
-end_click() { end_input; }
 
 # --- the README's sway lines, as written: on (in the config, and started now), then off ---
 as_user mkdir -p "$HOME/.config/sway"

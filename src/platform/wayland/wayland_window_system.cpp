@@ -1,5 +1,8 @@
 #include "platform/wayland/wayland_window_system.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -7,6 +10,11 @@
 
 namespace quorvels::wayland {
 namespace {
+
+// How long a saver's surface may be without the keyboard before the saver counts as
+// deactivated: when an output goes, the compositor gives the keyboard to another of its
+// surfaces a moment after the leave.
+constexpr long kFocusGraceNs = 250L * 1000 * 1000;
 
 class WaylandWindowPeer : public WindowPeer {
  public:
@@ -44,6 +52,8 @@ WaylandWindowSystem::WaylandWindowSystem(Connection& connection, WaylandEventLoo
   connection_.on_output_added = [this](Output& output) { OnOutputAdded(output); };
   connection_.on_output_removed = [this](Output& output) { OnOutputRemoved(output); };
   connection_.on_output_changed = [this](Output& output) { OnOutputChanged(output); };
+  focus_grace_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (focus_grace_timer_ >= 0) events.Watch(focus_grace_timer_, [this] { OnFocusGraceOver(); });
 }
 
 WaylandWindowSystem::~WaylandWindowSystem() {
@@ -51,6 +61,7 @@ WaylandWindowSystem::~WaylandWindowSystem() {
   connection_.on_output_removed = nullptr;
   connection_.on_output_changed = nullptr;
   windows_.clear();
+  if (focus_grace_timer_ >= 0) close(focus_grace_timer_);
 }
 
 std::unique_ptr<WindowPeer> WaylandWindowSystem::CreatePeer(const WindowSpec& request) {
@@ -344,18 +355,45 @@ void WaylandWindowSystem::OnKeyboardLeave(wl_surface* surface) {
   if (keyboard_surface_ == surface) keyboard_surface_ = nullptr;
   const OutputSurface* left = FindSurface(surface);
   const WindowHandle handle = Owning(surface);
-  // A layer surface keeps the keyboard (only a lock screen takes it); a toplevel loses it when
-  // the shell or another window takes it (GNOME's overview on Super, for one). The saver is
-  // then deactivated and ends, as on Windows.
-  if (left == nullptr || handle == 0 || !left->toplevel()) return;
-  events_.Post([this, handle] {
-    // Moving on to another of the saver's own surfaces is no loss.
-    if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == handle) return;
-    auto it = windows_.find(handle);
-    if (it != windows_.end() && it->second.covering && it->second.sink != nullptr) {
-      it->second.sink->DispatchClose();
-    }
-  });
+  if (left == nullptr || handle == 0) return;
+  // The shell or another window took the keyboard (GNOME's overview on Super; on KWin a window
+  // that maps over the layer surfaces): the saver is deactivated and ends, as on Windows. Not
+  // at once: the leave may be its output going away.
+  keyboard_left_ = {handle, left->id(), left->toplevel()};
+  itimerspec grace{};
+  grace.it_value.tv_nsec = kFocusGraceNs;
+  if (focus_grace_timer_ < 0 || timerfd_settime(focus_grace_timer_, 0, &grace, nullptr) != 0) {
+    events_.Post([this] { CheckKeyboardLoss(); });
+  }
+}
+
+void WaylandWindowSystem::OnFocusGraceOver() {
+  uint64_t expirations = 0;
+  if (read(focus_grace_timer_, &expirations, sizeof expirations) != sizeof expirations) return;
+  CheckKeyboardLoss();
+}
+
+void WaylandWindowSystem::CheckKeyboardLoss() {
+  const KeyboardLeft left = std::exchange(keyboard_left_, {});
+  if (left.window == 0) return;
+  // A layer surface whose seat's last keyboard went (sway's virtual keyboard when its client
+  // ends) lost it to nobody; a toplevel ends on it as it always has (GNOME's remote desktop).
+  if (!left.toplevel && (connection_.seat_capabilities() & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
+    return;
+  }
+  // Moving on to another of the saver's own surfaces is no loss.
+  if (keyboard_surface_ != nullptr && Owning(keyboard_surface_) == left.window) return;
+  auto it = windows_.find(left.window);
+  if (it == windows_.end() || !it->second.covering || it->second.sink == nullptr) return;
+  // A surface that went with its output lost nothing to another window.
+  const auto& surfaces = it->second.surfaces;
+  if (std::none_of(surfaces.begin(), surfaces.end(),
+                   [&left](const std::unique_ptr<OutputSurface>& surface) {
+                     return surface->id() == left.surface_id;
+                   })) {
+    return;
+  }
+  it->second.sink->DispatchClose();
 }
 
 }  // namespace quorvels::wayland

@@ -89,6 +89,9 @@ class WaylandWindowSystem : public WindowSystem,
   void OnKeyDown(wl_surface* surface, int16_t key_code, int16_t shift, int16_t ascii) override;
   void OnKeyboardEnter(wl_surface* surface) override;
   void OnKeyboardLeave(wl_surface* surface) override;
+  // The grace after a keyboard leave is over: the saver ends if it did not get the keyboard back.
+  void OnFocusGraceOver();
+  void CheckKeyboardLoss();
 
   Connection& connection_;
   std::filesystem::path lock_folder_;
@@ -99,6 +102,15 @@ class WaylandWindowSystem : public WindowSystem,
   uint64_t next_surface_id_ = 1;
   bool cursor_hidden_ = false;
   wl_surface* keyboard_surface_ = nullptr;  // the surface with the keyboard's focus, if any
+  // The last keyboard leave from a shown window's surface, checked once its grace is over (a
+  // timer descriptor the pump waits on).
+  struct KeyboardLeft {
+    WindowHandle window = 0;
+    uint64_t surface_id = 0;
+    bool toplevel = false;
+  };
+  KeyboardLeft keyboard_left_;
+  int focus_grace_timer_ = -1;
   std::vector<std::shared_ptr<ShmBuffer>> black_buffers_;
 };
 

@@ -95,6 +95,24 @@ struct PacedRun {
   BandClock bands{sim, target};
 };
 
+// Every present shows the steps due by its tick: all that fell due before it, none due after it
+// (the first of a pass, due as the last one's present goes out, follows its pattern).
+void ExpectPresentsShowTheStepsDueByThem(const PacedRun& run) {
+  const auto& ticks = run.bands.ticks;
+  const auto& presents = run.target.presents();
+  for (std::size_t p = 0; p < presents.size(); ++p) {
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+      const bool drawn_before = run.bands.presents_before[k] <= p;
+      const int32_t due_vs_present = TickDiff(run.DueOf(k), presents[p].tick);
+      if (due_vs_present < 0) {
+        ASSERT_TRUE(drawn_before) << "band " << k << ", present " << p;
+      } else if (due_vs_present > 0) {
+        ASSERT_FALSE(drawn_before) << "band " << k << ", present " << p;
+      }
+    }
+  }
+}
+
 TEST(StepPacing, OnePeriodsStepsShareAWakeUpAndShowWhenDue) {
   for (const int16_t speed : {9, 8}) {
     SCOPED_TRACE("speed " + std::to_string(speed));
@@ -110,25 +128,80 @@ TEST(StepPacing, OnePeriodsStepsShareAWakeUpAndShowWhenDue) {
     }
     EXPECT_GE(TickDiff(run.DueOf(ticks.size()), kStart + kRunMs), -kPeriod60Hz)
         << "steps due long before the close were never made";
-    // Every present shows the steps due by its tick: all that fell due before it, none due
-    // after it (the first of a pass, due as the last one's present goes out, follows its
-    // pattern).
+    ExpectPresentsShowTheStepsDueByThem(run);
     const auto& presents = run.target.presents();
-    for (std::size_t p = 0; p < presents.size(); ++p) {
-      for (std::size_t k = 0; k < ticks.size(); ++k) {
-        const bool drawn_before = run.bands.presents_before[k] <= p;
-        const int32_t due_vs_present = TickDiff(run.DueOf(k), presents[p].tick);
-        if (due_vs_present < 0) {
-          ASSERT_TRUE(drawn_before) << "band " << k << ", present " << p;
-        } else if (due_vs_present > 0) {
-          ASSERT_FALSE(drawn_before) << "band " << k << ", present " << p;
-        }
-      }
-    }
     // A wake-up a display period, and one where a pass ends: not one per step.
     EXPECT_LE(run.sim.events.WaitCount(), static_cast<int>(presents.size()) + run.bands.passes);
     EXPECT_LE(static_cast<int>(presents.size()), kRunMs / kPeriod60Hz + run.bands.passes + 2);
   }
+}
+
+// A display that tells when it takes the next picture (Wayland's frame callbacks) paces the
+// refreshes, whatever the phase of its frames against the renderer's clock: no present goes out
+// before the display has shown the last one (but the one that ends a pass), every present still
+// shows the steps due by it, and at speeds 8 and 9 the renderer wakes at most once per frame of
+// the display and once per pass end, while the display gets a picture at nearly every frame.
+TEST(StepPacing, TheDisplaysFramesPaceTheRefreshes) {
+  struct Case {
+    int16_t speed;
+    double refresh_hz;
+    int32_t first_frame;  // against the renderer's start
+  } cases[] = {{9, 60, 0},    {9, 60, 5},  {9, 60, 11}, {9, 60, 16}, {8, 60, 3},
+               {9, 59.94, 2}, {9, 144, 4}, {8, 144, 1}, {7, 60, 9}};
+  constexpr int32_t kRunMs = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("speed " + std::to_string(c.speed) + ", " + std::to_string(c.refresh_hz) +
+                 " Hz, first frame at +" + std::to_string(c.first_frame) + " ms");
+    PacedRun run(c.speed, c.refresh_hz);
+    run.app.settings.SweepSteps = 300;  // passes of many frames, which the bounds are about
+    run.target.PaceByDisplay(kStart + c.first_frame, 1000.0 / c.refresh_hz);
+    run.RunFor(kRunMs);
+    const auto& ticks = run.bands.ticks;
+    ASSERT_FALSE(ticks.empty());
+    const int32_t period = static_cast<int32_t>(1000.0 / c.refresh_hz);
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+      ASSERT_GE(TickDiff(ticks[k], run.DueOf(k)), 0) << "band " << k;
+      // A period, a frame's wait, and the ms past the frame.
+      ASSERT_LE(TickDiff(ticks[k], run.DueOf(k)), 2 * period + 2) << "band " << k;
+    }
+    ExpectPresentsShowTheStepsDueByThem(run);
+    EXPECT_LE(run.target.presents_not_ready(), run.bands.passes);
+    const int frames = run.target.FramesUpTo(kStart + kRunMs);
+    const auto presents = static_cast<int>(run.target.presents().size());
+    // Slower steps each wait longer than a frame, and a frame done ends such a wait.
+    if (c.speed >= 8) {
+      EXPECT_LE(run.sim.events.WaitCount(), frames + run.bands.passes);
+    }
+    if (c.speed == 9) {
+      EXPECT_GE(presents, frames * 9 / 10) << "frames without a picture";
+    }
+  }
+}
+
+// A display that stops taking pictures (its output turned off) leaves the clock to pace the
+// refreshes: they go on, at most two periods apart, and so do the steps.
+TEST(StepPacing, ADisplayThatStopsAnsweringIsPacedByTheClock) {
+  constexpr int32_t kStopsAfter = 1000;
+  constexpr int32_t kRunMs = 3000;
+  PacedRun run(9, 60);
+  run.target.PaceByDisplay(kStart + 3, 1000.0 / 60, kStart + kStopsAfter);
+  run.RunFor(kRunMs);
+  const auto& presents = run.target.presents();
+  int after_stop = 0;
+  for (std::size_t p = 1; p < presents.size(); ++p) {
+    if (TickDiff(presents[p].tick, kStart + kStopsAfter) < 0) continue;
+    ++after_stop;
+    ASSERT_LE(TickDiff(presents[p].tick, presents[p - 1].tick), 2 * kPeriod60Hz + 1)
+        << "present " << p;
+  }
+  EXPECT_GE(after_stop, (kRunMs - kStopsAfter) / (2 * kPeriod60Hz + 1) - 1);
+  const auto& ticks = run.bands.ticks;
+  for (std::size_t k = 0; k < ticks.size(); ++k) {
+    ASSERT_GE(TickDiff(ticks[k], run.DueOf(k)), 0) << "band " << k;
+    ASSERT_LE(TickDiff(ticks[k], run.DueOf(k)), 2 * kPeriod60Hz + 2) << "band " << k;
+  }
+  EXPECT_GE(TickDiff(run.DueOf(ticks.size()), kStart + kRunMs), -(2 * kPeriod60Hz + 2));
+  ExpectPresentsShowTheStepsDueByThem(run);
 }
 
 TEST(StepPacing, TheRateHoldsOnACoarseTimer) {

@@ -26,6 +26,9 @@ class HandlerErrorPump final : public EventLoop {
   void WaitUntil(int32_t deadline_tick) override {
     Pass([this, deadline_tick] { inner_.WaitUntil(deadline_tick); });
   }
+  void WaitForDisplay(int32_t deadline_tick) override {
+    Pass([this, deadline_tick] { inner_.WaitForDisplay(deadline_tick); });
+  }
   void WaitForEvents() override {
     Pass([this] { inner_.WaitForEvents(); });
   }

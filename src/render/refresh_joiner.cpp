@@ -5,6 +5,15 @@
 #include "base/numbers.h"
 
 namespace quorvels {
+namespace {
+
+// How far past the display's next frame a paced period ends (the period is whole ms, rounded
+// down, so one more ms is past the frame).
+constexpr int32_t kPastFrameMs = 1;
+// A display that has not taken a picture for this many periods is paced by the clock.
+constexpr int32_t kUnansweredPeriods = 2;
+
+}  // namespace
 
 RefreshJoiner::RefreshJoiner(Target& target, Clock& clock, double refresh_hz,
                              std::function<void()> before_refresh)
@@ -20,14 +29,35 @@ void RefreshJoiner::RefreshNow() {
   refreshed_ = true;
   last_refresh_ = clock_.TickCount();
   held_ = false;
+  awaits_display_ = false;
 }
 
-int32_t RefreshJoiner::PeriodEnd() const { return TickAdd(last_refresh_, period_ms_); }
+bool RefreshJoiner::DisplayTakes() const {
+  return !target_.PacedByDisplay() || target_.ReadyToShow() ||
+         TickDiff(clock_.TickCount(), last_refresh_) >= kUnansweredPeriods * period_ms_;
+}
+
+void RefreshJoiner::RefreshWhenShown() {
+  if (DisplayTakes()) {
+    RefreshNow();
+    return;
+  }
+  held_ = true;
+  awaits_display_ = true;
+}
+
+int32_t RefreshJoiner::PeriodEnd() const {
+  const int32_t past = target_.PacedByDisplay() ? kPastFrameMs : 0;
+  return TickAdd(last_refresh_, period_ms_ + past);
+}
 
 void RefreshJoiner::StepDrawn(bool more_due) {
-  if (period_ms_ <= 0 || !refreshed_ ||
-      (!more_due && TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_)) {
+  if (period_ms_ <= 0 || !refreshed_) {
     RefreshNow();
+    return;
+  }
+  if (!more_due && TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_) {
+    RefreshWhenShown();
     return;
   }
   held_ = true;
@@ -37,15 +67,43 @@ void RefreshJoiner::BeforeWait(int32_t until) {
   if (!held_) return;
   if (TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_ ||
       TickDiff(until, PeriodEnd()) > 0) {
-    RefreshNow();
+    RefreshWhenShown();
   }
 }
 
 int32_t RefreshJoiner::WakeFor(int32_t due, int32_t latest) const {
   if (period_ms_ <= 0 || !refreshed_) return due;
+  if (awaits_display_) {
+    // The steps due meanwhile wait for the frame too, up to when the clock paces again.
+    const int32_t unanswered = TickAdd(last_refresh_, kUnansweredPeriods * period_ms_);
+    return TickDiff(latest, unanswered) < 0 ? latest : unanswered;
+  }
   const int32_t end = PeriodEnd();
   if (TickDiff(due, end) > 0 || TickDiff(latest, due) <= 0) return due;
   return TickDiff(latest, end) < 0 ? latest : end;
+}
+
+void RefreshJoiner::WaitForStep(EventLoop& events, int32_t due, int32_t latest,
+                                const std::function<bool()>& window_exists) {
+  if (held_ && window_exists()) BeforeWait(due);
+  while (window_exists()) {
+    const int32_t now = clock_.TickCount();
+    if (awaits_display_ && DisplayTakes()) {
+      // The steps due by now go first: the refresh after them shows them too.
+      if (TickDiff(now, due) >= 0) {
+        awaits_display_ = false;
+        return;
+      }
+      RefreshNow();
+    }
+    const int32_t wake = WakeFor(due, latest);
+    if (TickDiff(now, wake) >= 0) return;
+    if (awaits_display_) {
+      events.WaitForDisplay(wake);
+    } else {
+      events.WaitUntil(wake);
+    }
+  }
 }
 
 void RefreshJoiner::Flush() {

@@ -6,11 +6,18 @@
 // not join in time goes out at once. Steps a period or more apart each show on their own.
 // The renderer sleeps to the period's end, not to each step: the steps due by then are made
 // in one wake-up, and the refresh after them shows exactly those.
+//
+// Where the display tells when it takes the next picture (Target::PacedByDisplay), that is
+// what paces the refreshes: a refresh that is due waits for the display's frame, and the
+// steps due by then go out with it. The period's end is then placed just after the display's
+// next frame, so that the one wake-up finds the frame done. A display that stops answering (an
+// output turned off) is paced by the clock again after two periods.
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/target.h"
 
 namespace quorvels {
@@ -26,20 +33,26 @@ class RefreshJoiner {
   // ago or `more_due` (the next step is due already, and joins it); then the refresh is held.
   // The first refresh, and every one without a period, goes out at once.
   void StepDrawn(bool more_due);
-  // The steps due now are made and the next one is due at `until`: a held refresh goes out
-  // now if the period has ended or the next step would come after it.
-  void BeforeWait(int32_t until);
-  // When to wake for a step due at `due`: while refreshes are joined and the step falls
-  // within the period, at the period's end (so the steps due by then are made together), but
-  // not after `latest`; otherwise at `due`.
-  int32_t WakeFor(int32_t due, int32_t latest) const;
-  // A held refresh goes out now (the steps end here).
+  // The steps due now are made and the next one is due at `due`: waits in `events` until it
+  // is to be made (at the period's end while refreshes are joined, but not after `latest`),
+  // sending a held refresh out when its time or the display's frame comes.
+  void WaitForStep(EventLoop& events, int32_t due, int32_t latest,
+                   const std::function<bool()>& window_exists);
+  // A held refresh goes out now (the steps end here), whether or not the display is ready: the
+  // next pass's steps are due, and the backend joins it to the display's frame.
   void Flush();
 
   bool Holding() const { return held_; }
   int32_t PeriodMs() const { return period_ms_; }
 
  private:
+  // A held refresh goes out now if the period has ended or the next step would come after it.
+  void BeforeWait(int32_t until);
+  // When to wake for a step due at `due`, at most at `latest`.
+  int32_t WakeFor(int32_t due, int32_t latest) const;
+  // Refreshes now if the display can take it; otherwise holds it for the display's frame.
+  void RefreshWhenShown();
+  bool DisplayTakes() const;
   void RefreshNow();
   int32_t PeriodEnd() const;
 
@@ -50,6 +63,7 @@ class RefreshJoiner {
   bool refreshed_ = false;  // a refresh has gone out, at last_refresh_
   int32_t last_refresh_ = 0;
   bool held_ = false;
+  bool awaits_display_ = false;  // a held refresh is due and waits for the display's frame
 };
 
 }  // namespace quorvels

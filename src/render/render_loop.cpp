@@ -128,11 +128,8 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
           // the pump, handling events as they come, until the next wake-up.
           schedule.StepMade(settings.StepDelay, platform.clock.TickCount());
           if (!schedule.NextInBatch()) {
-            if (refresh.Holding() && window_exists()) refresh.BeforeWait(schedule.Due());
-            const int32_t wake = refresh.WakeFor(schedule.Due(), PassEnd(schedule, settings, i));
-            while (TickDiff(platform.clock.TickCount(), wake) < 0 && window_exists()) {
-              platform.events.WaitUntil(wake);
-            }
+            refresh.WaitForStep(platform.events, schedule.Due(), PassEnd(schedule, settings, i),
+                                window_exists);
             schedule.BatchStarts(platform.clock.TickCount());
           }
           ++i;

@@ -1,10 +1,12 @@
 #pragma once
 // A target over a foreign window of the sim desktop: destroying that window ends a renderer.
 // Refresh presents only the changed region, and the target records every present.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "platform/raster/image.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/ui/target.h"
@@ -51,6 +53,24 @@ class SimTarget : public Target {
       }
     }
     presents_.push_back({sim_.clock.TickCount(), dirty, keep_hashes_ ? HashOf(shown_) : 0});
+    if (paced_) OnPresentToDisplay();
+  }
+  // From now on the target is paced like a display that shows a picture at each of its frames,
+  // `frame_ms` apart from `first_frame`: a present is held until the next frame, and another
+  // before then is one that the display was not ready for. Frames end at `stop_at`, if given (an
+  // output turned off).
+  void PaceByDisplay(int32_t first_frame, double frame_ms, int32_t stop_at = 0) {
+    paced_ = true;
+    first_frame_ = first_frame;
+    frame_ms_ = frame_ms;
+    stop_at_ = stop_at;
+  }
+  bool PacedByDisplay() const override { return paced_; }
+  bool ReadyToShow() const override { return !paced_ || !frame_pending_; }
+  int presents_not_ready() const { return presents_not_ready_; }
+  // The display's frames from the start to `tick`.
+  int FramesUpTo(int32_t tick) const {
+    return static_cast<int>(std::floor(TickDiff(tick, first_frame_) / frame_ms_)) + 1;
   }
   // Every present then records a hash of what the screen shows after it (small targets: it
   // reads every pixel).
@@ -67,6 +87,22 @@ class SimTarget : public Target {
   int refreshes_after_close() const { return refreshes_after_close_; }
 
  private:
+  void OnPresentToDisplay() {
+    if (frame_pending_) {
+      ++presents_not_ready_;
+      return;
+    }
+    const int32_t now = sim_.clock.TickCount();
+    const int next = FramesUpTo(now);
+    // Its done event reaches the program in the tick after the frame.
+    const auto frame = first_frame_ + static_cast<int32_t>(std::ceil(next * frame_ms_));
+    frame_pending_ = true;
+    // After the display's last frame a present is never done.
+    if (stop_at_ == 0 || TickDiff(frame, stop_at_) < 0) {
+      sim_.events.AtDisplay(frame, [this] { frame_pending_ = false; });
+    }
+  }
+
   static uint64_t HashOf(const Image& image) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (const Pixel pixel : image.Pixels()) {
@@ -85,6 +121,12 @@ class SimTarget : public Target {
   int cls_count_ = 0;
   int refreshes_after_close_ = 0;
   bool keep_hashes_ = false;
+  bool paced_ = false;
+  int32_t first_frame_ = 0;
+  double frame_ms_ = 0;
+  int32_t stop_at_ = 0;
+  bool frame_pending_ = false;
+  int presents_not_ready_ = 0;
 };
 
 }  // namespace quorvels::testing

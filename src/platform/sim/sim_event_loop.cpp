@@ -1,6 +1,9 @@
 #include "platform/sim/sim_event_loop.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
+#include "platform/ui/queue_look.h"
 
 namespace quorvels::sim {
 
@@ -21,11 +24,23 @@ void SimEventLoop::At(int32_t tick, std::function<void()> task) {
   scheduled_.emplace(now + TickDiff(tick, static_cast<int32_t>(now)), std::move(task));
 }
 
+void SimEventLoop::AtDisplay(int32_t tick, std::function<void()> task) {
+  const int64_t now = Now64();
+  display_.emplace(now + TickDiff(tick, static_cast<int32_t>(now)), std::move(task));
+}
+
 void SimEventLoop::MoveDueToPosted() {
   const int64_t now = Now64();
-  while (!scheduled_.empty() && scheduled_.begin()->first <= now) {
-    posted_.push_back(std::move(scheduled_.begin()->second));
-    scheduled_.erase(scheduled_.begin());
+  // Both schedules in the order of their ticks.
+  for (;;) {
+    const bool scheduled_due = !scheduled_.empty() && scheduled_.begin()->first <= now;
+    const bool display_due = !display_.empty() && display_.begin()->first <= now;
+    if (!scheduled_due && !display_due) return;
+    auto& from = !display_due || (scheduled_due && scheduled_.begin()->first <= display_.begin()->first)
+                     ? scheduled_
+                     : display_;
+    posted_.push_back(std::move(from.begin()->second));
+    from.erase(from.begin());
   }
 }
 
@@ -64,17 +79,21 @@ void SimEventLoop::AdvanceTo(int32_t tick) {
 }
 
 void SimEventLoop::WaitUntil(int32_t deadline_tick) {
+  Wait(deadline_tick, TickDiff(deadline_tick, clock_.TickCount()) > kCoalescedWaitMs);
+}
+
+void SimEventLoop::WaitForDisplay(int32_t deadline_tick) { Wait(deadline_tick, true); }
+
+void SimEventLoop::Wait(int32_t deadline_tick, bool display_wakes) {
   ++wait_count_;
   MoveDueToPosted();
   if (posted_.empty() && TickDiff(deadline_tick, clock_.TickCount()) > 0) {
     const int32_t ends = late_by_ ? TickAdd(deadline_tick, late_by_(deadline_tick)) : deadline_tick;
     const int64_t now = Now64();
-    const int64_t end_key = now + TickDiff(ends, static_cast<int32_t>(now));
-    if (!scheduled_.empty() && scheduled_.begin()->first <= end_key) {
-      AdvanceTo(static_cast<int32_t>(scheduled_.begin()->first));
-    } else {
-      AdvanceTo(ends);
-    }
+    int64_t end_key = now + TickDiff(ends, static_cast<int32_t>(now));
+    if (!scheduled_.empty()) end_key = std::min(end_key, scheduled_.begin()->first);
+    if (display_wakes && !display_.empty()) end_key = std::min(end_key, display_.begin()->first);
+    AdvanceTo(static_cast<int32_t>(end_key));
   }
   ProcessPending();
 }
@@ -83,8 +102,13 @@ void SimEventLoop::WaitForEvents() {
   ++wait_count_;
   MoveDueToPosted();
   if (posted_.empty()) {
-    if (scheduled_.empty()) throw SimStall("sim: waiting for an event that nothing scheduled");
-    AdvanceTo(static_cast<int32_t>(scheduled_.begin()->first));
+    if (scheduled_.empty() && display_.empty()) {
+      throw SimStall("sim: waiting for an event that nothing scheduled");
+    }
+    int64_t next = INT64_MAX;
+    if (!scheduled_.empty()) next = scheduled_.begin()->first;
+    if (!display_.empty()) next = std::min(next, display_.begin()->first);
+    AdvanceTo(static_cast<int32_t>(next));
   }
   ProcessPending();
 }

@@ -26,11 +26,15 @@ class SimEventLoop : public EventLoop {
 
   void ProcessPending() override;
   void WaitUntil(int32_t deadline_tick) override;
+  void WaitForDisplay(int32_t deadline_tick) override;
   void WaitForEvents() override;
   void Post(std::function<void()> task) override { posted_.push_back(std::move(task)); }
 
   // Runs the task as an event once the clock has reached the tick.
   void At(int32_t tick, std::function<void()> task);
+  // The same for an event of the display server's (a frame done): as on the real backends, a
+  // WaitUntil of kCoalescedWaitMs or less leaves it until its deadline; WaitForDisplay does not.
+  void AtDisplay(int32_t tick, std::function<void()> task);
   // A coarse system timer: a wait that nothing wakes ends late_by(deadline) ms after its
   // deadline instead of on it. An event still ends a wait when it comes.
   void EndWaitsLate(std::function<int32_t(int32_t deadline)> late_by) {
@@ -46,10 +50,11 @@ class SimEventLoop : public EventLoop {
 
   int ProcessCount() const { return process_count_; }
   int WaitCount() const { return wait_count_; }
-  bool Idle() const { return posted_.empty() && scheduled_.empty(); }
+  bool Idle() const { return posted_.empty() && scheduled_.empty() && display_.empty(); }
 
  private:
   void MoveDueToPosted();
+  void Wait(int32_t deadline_tick, bool display_wakes);
   void AdvanceTo(int32_t tick);
   // The clock unwrapped to 64 bits, so schedules across the counter's sign change and wrap
   // keep their order.
@@ -62,6 +67,7 @@ class SimEventLoop : public EventLoop {
   bool started_ = false;
   // Keyed by unwrapped tick; equal ticks keep their insertion order.
   std::multimap<int64_t, std::function<void()>> scheduled_;
+  std::multimap<int64_t, std::function<void()>> display_;
   int64_t time_limit_ = INT64_MAX;
   bool time_limit_hit_ = false;
   int process_count_ = 0;

@@ -15,6 +15,9 @@ class EventLoop {
   // signed 32-bit difference), processing what arrives; returns at once when the deadline has
   // passed.
   virtual void WaitUntil(int32_t deadline_tick) = 0;
+  // WaitUntil for a wait on the display itself (its next frame): where a short WaitUntil
+  // leaves the display's events until the deadline, they end this one as they come.
+  virtual void WaitForDisplay(int32_t deadline_tick) { WaitUntil(deadline_tick); }
   // Blocks until at least one event has been processed.
   virtual void WaitForEvents() = 0;
   // Queues a call to run as a pending event (after what is already queued).

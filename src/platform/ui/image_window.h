@@ -23,6 +23,8 @@ class ImageWindow : public Target {
   ColorRef BackColor() const override { return back_color_; }
   void Cls() override;
   void Refresh() override;
+  bool PacedByDisplay() const override { return peer_ != nullptr && peer_->PacedByDisplay(); }
+  bool ReadyToShow() const override { return peer_ == nullptr || peer_->ReadyToShow(); }
 
  protected:
   explicit ImageWindow(Platform& platform) : platform_(platform) {}

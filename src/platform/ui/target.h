@@ -24,6 +24,12 @@ class Target {
   // a target may count the steps here, or take another window's size (the renderer then
   // starts again at the new size).
   virtual void AfterStep() {}
+  // Where the display tells when it can take the next picture (Wayland's frame callbacks), the
+  // renderer paces its refreshes by that instead of by its clock alone.
+  virtual bool PacedByDisplay() const { return false; }
+  // Whether a Refresh now would reach the screen at once: false while the display has not yet
+  // shown the last one. The display's events end a WaitForDisplay when this changes.
+  virtual bool ReadyToShow() const { return true; }
 };
 
 }  // namespace quorvels

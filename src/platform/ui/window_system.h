@@ -72,6 +72,9 @@ class WindowPeer {
   // Where the window's controls are announced when the backend shows them as widgets of its
   // own; null when it shows none. Valid as long as the peer.
   virtual ControlHost* Controls() { return nullptr; }
+  // What Target::PacedByDisplay and Target::ReadyToShow ask of the window.
+  virtual bool PacedByDisplay() const { return false; }
+  virtual bool ReadyToShow() const { return true; }
 };
 
 class WindowSystem {

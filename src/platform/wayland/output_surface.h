@@ -54,6 +54,8 @@ class OutputSurface {
   // the picture's width over the surface's logical width.
   double InputScale() const;
 
+  // The last commit's frame is not done yet: a Show now would wait for it.
+  bool AwaitsFrame() const { return frame_ != nullptr; }
   // Nothing was shown on it yet.
   bool Fresh() const { return attached_ == nullptr && next_ == nullptr; }
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of

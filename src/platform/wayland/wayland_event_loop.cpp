@@ -111,6 +111,20 @@ void WaylandEventLoop::WaitUntil(int32_t deadline_tick) {
   RethrowKeptError();
 }
 
+void WaylandEventLoop::WaitForDisplay(int32_t deadline_tick) {
+  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  if (!tasks_.empty() || remaining <= 0) {
+    ProcessPending();
+    return;
+  }
+  // The frame callback ends the wait as it comes: no sleep that leaves the socket unread.
+  Poll(remaining);
+  look_.Looked(posix::MonotonicNanoseconds());
+  RunTasks();
+  if (!lost_) wl_display_flush(connection_.display());
+  RethrowKeptError();
+}
+
 void WaylandEventLoop::WaitForEvents() {
   int came = RunTasks();
   while (came == 0) {

@@ -24,6 +24,7 @@ class WaylandEventLoop : public EventLoop {
 
   void ProcessPending() override;
   void WaitUntil(int32_t deadline_tick) override;
+  void WaitForDisplay(int32_t deadline_tick) override;
   void WaitForEvents() override;
   void Post(std::function<void()> task) override;
 

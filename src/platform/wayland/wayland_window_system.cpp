@@ -35,6 +35,8 @@ class WaylandWindowPeer : public WindowPeer {
   std::unique_ptr<PixelStore> NewPixelStore(int32_t width, int32_t height) override {
     return system_.NewPixelStore(handle_, width, height);
   }
+  bool PacedByDisplay() const override { return system_.PacedByDisplay(handle_); }
+  bool ReadyToShow() const override { return system_.ReadyToShow(handle_); }
 
  private:
   WaylandWindowSystem& system_;
@@ -190,6 +192,25 @@ void WaylandWindowSystem::Present(WindowHandle handle, const Image& image,
     }
   }
   wl_display_flush(connection_.display());
+}
+
+bool WaylandWindowSystem::PacedByDisplay(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  return it != windows_.end() && it->second.shown && PictureSurface(it->second) != nullptr;
+}
+
+bool WaylandWindowSystem::ReadyToShow(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return true;
+  const OutputSurface* surface = PictureSurface(it->second);
+  return surface == nullptr || !surface->AwaitsFrame();
+}
+
+const OutputSurface* WaylandWindowSystem::PictureSurface(const Window& window) {
+  for (const auto& surface : window.surfaces) {
+    if (surface->output().global_name == window.picture_output) return surface.get();
+  }
+  return nullptr;
 }
 
 std::unique_ptr<PixelStore> WaylandWindowSystem::NewPixelStore(WindowHandle handle, int32_t width,

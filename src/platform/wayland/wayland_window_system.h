@@ -50,6 +50,10 @@ class WaylandWindowSystem : public WindowSystem,
   void SetVisible(WindowHandle window, bool visible);
   void Present(WindowHandle window, const Image& image, const PixelRect& region);
   std::unique_ptr<PixelStore> NewPixelStore(WindowHandle window, int32_t width, int32_t height);
+  // The picture's surface paces its presents by frame callbacks, and whether its last frame is
+  // done.
+  bool PacedByDisplay(WindowHandle window) const;
+  bool ReadyToShow(WindowHandle window) const;
   void Destroy(WindowHandle window);
 
  private:
@@ -69,6 +73,7 @@ class WaylandWindowSystem : public WindowSystem,
   };
 
   void Cover(WindowHandle handle, Window& window);
+  static const OutputSurface* PictureSurface(const Window& window);
   void AddSurface(Window& window, Output& output);
   // Black for an output that does not show the picture, one per output size.
   std::shared_ptr<ShmBuffer> BlackBuffer(const Output& output);

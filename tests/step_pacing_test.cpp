@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,20 +146,24 @@ TEST(StepPacing, TheDisplaysFramesPaceTheRefreshes) {
   struct Case {
     int16_t speed;
     double refresh_hz;
-    int32_t first_frame;  // against the renderer's start
-  } cases[] = {{9, 60, 0},    {9, 60, 5},  {9, 60, 11}, {9, 60, 16}, {8, 60, 3},
-               {9, 59.94, 2}, {9, 144, 4}, {8, 144, 1}, {7, 60, 9}};
+    int32_t first_frame;    // against the renderer's start
+    double display_hz = 0;  // how often the display really takes a picture, if slower
+  } cases[] = {{9, 60, 0},    {9, 60, 5},  {9, 60, 11}, {9, 60, 16},     {8, 60, 3},
+               {9, 59.94, 2}, {9, 144, 4}, {8, 144, 1}, {7, 60, 9},      {9, 60, 4, 39.2},
+               {8, 60, 7, 39.2}};
   constexpr int32_t kRunMs = 3000;
   for (const Case& c : cases) {
+    const double display_hz = c.display_hz > 0 ? c.display_hz : c.refresh_hz;
     SCOPED_TRACE("speed " + std::to_string(c.speed) + ", " + std::to_string(c.refresh_hz) +
-                 " Hz, first frame at +" + std::to_string(c.first_frame) + " ms");
+                 " Hz, frames at " + std::to_string(display_hz) + " Hz from +" +
+                 std::to_string(c.first_frame) + " ms");
     PacedRun run(c.speed, c.refresh_hz);
     run.app.settings.SweepSteps = 300;  // passes of many frames, which the bounds are about
-    run.target.PaceByDisplay(kStart + c.first_frame, 1000.0 / c.refresh_hz);
+    run.target.PaceByDisplay(kStart + c.first_frame, 1000.0 / display_hz);
     run.RunFor(kRunMs);
     const auto& ticks = run.bands.ticks;
     ASSERT_FALSE(ticks.empty());
-    const int32_t period = static_cast<int32_t>(1000.0 / c.refresh_hz);
+    const auto period = static_cast<int32_t>(std::ceil(1000.0 / display_hz));
     for (std::size_t k = 0; k < ticks.size(); ++k) {
       ASSERT_GE(TickDiff(ticks[k], run.DueOf(k)), 0) << "band " << k;
       // A period, a frame's wait, and the ms past the frame.
@@ -169,8 +174,10 @@ TEST(StepPacing, TheDisplaysFramesPaceTheRefreshes) {
     const int frames = run.target.FramesUpTo(kStart + kRunMs);
     const auto presents = static_cast<int>(run.target.presents().size());
     // Slower steps each wait longer than a frame, and a frame done ends such a wait.
+    // A display slower than its mode costs more wake-ups until its cadence is known.
+    const int learning = c.display_hz > 0 ? 8 : 0;
     if (c.speed >= 8) {
-      EXPECT_LE(run.sim.events.WaitCount(), frames + run.bands.passes);
+      EXPECT_LE(run.sim.events.WaitCount(), frames + run.bands.passes + learning);
     }
     if (c.speed == 9) {
       EXPECT_GE(presents, frames * 9 / 10) << "frames without a picture";

@@ -1,5 +1,6 @@
 #include "render/refresh_joiner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -32,9 +33,19 @@ void RefreshJoiner::RefreshNow() {
   awaits_display_ = false;
 }
 
+bool RefreshJoiner::PeriodOver() const {
+  // A paced display that has taken the last picture asks for the next one: that is its period.
+  return TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_ ||
+         (target_.PacedByDisplay() && target_.ReadyToShow());
+}
+
+int32_t RefreshJoiner::DisplayPeriod() const {
+  return std::max(period_ms_, target_.DisplayFrameMs());
+}
+
 bool RefreshJoiner::DisplayTakes() const {
   return !target_.PacedByDisplay() || target_.ReadyToShow() ||
-         TickDiff(clock_.TickCount(), last_refresh_) >= kUnansweredPeriods * period_ms_;
+         TickDiff(clock_.TickCount(), last_refresh_) >= kUnansweredPeriods * DisplayPeriod();
 }
 
 void RefreshJoiner::RefreshWhenShown() {
@@ -47,8 +58,8 @@ void RefreshJoiner::RefreshWhenShown() {
 }
 
 int32_t RefreshJoiner::PeriodEnd() const {
-  const int32_t past = target_.PacedByDisplay() ? kPastFrameMs : 0;
-  return TickAdd(last_refresh_, period_ms_ + past);
+  if (!target_.PacedByDisplay()) return TickAdd(last_refresh_, period_ms_);
+  return TickAdd(last_refresh_, DisplayPeriod() + kPastFrameMs);
 }
 
 void RefreshJoiner::StepDrawn(bool more_due) {
@@ -56,7 +67,7 @@ void RefreshJoiner::StepDrawn(bool more_due) {
     RefreshNow();
     return;
   }
-  if (!more_due && TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_) {
+  if (!more_due && PeriodOver()) {
     RefreshWhenShown();
     return;
   }
@@ -65,17 +76,14 @@ void RefreshJoiner::StepDrawn(bool more_due) {
 
 void RefreshJoiner::BeforeWait(int32_t until) {
   if (!held_) return;
-  if (TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_ ||
-      TickDiff(until, PeriodEnd()) > 0) {
-    RefreshWhenShown();
-  }
+  if (PeriodOver() || TickDiff(until, PeriodEnd()) > 0) RefreshWhenShown();
 }
 
 int32_t RefreshJoiner::WakeFor(int32_t due, int32_t latest) const {
   if (period_ms_ <= 0 || !refreshed_) return due;
   if (awaits_display_) {
     // The steps due meanwhile wait for the frame too, up to when the clock paces again.
-    const int32_t unanswered = TickAdd(last_refresh_, kUnansweredPeriods * period_ms_);
+    const int32_t unanswered = TickAdd(last_refresh_, kUnansweredPeriods * DisplayPeriod());
     return TickDiff(latest, unanswered) < 0 ? latest : unanswered;
   }
   const int32_t end = PeriodEnd();
@@ -100,8 +108,15 @@ void RefreshJoiner::WaitForStep(EventLoop& events, int32_t due, int32_t latest,
     if (TickDiff(now, wake) >= 0) return;
     if (awaits_display_) {
       events.WaitForDisplay(wake);
-    } else {
-      events.WaitUntil(wake);
+      continue;
+    }
+    events.WaitUntil(wake);
+    // A wait longer than what the display leaves unread ends at the display's frame: that ends
+    // the period, and the steps due by now go out with their refresh.
+    const int32_t after = clock_.TickCount();
+    if (target_.PacedByDisplay() && target_.ReadyToShow() && TickDiff(after, due) >= 0 &&
+        TickDiff(after, wake) < 0) {
+      return;
     }
   }
 }

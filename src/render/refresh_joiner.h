@@ -55,6 +55,10 @@ class RefreshJoiner {
   bool DisplayTakes() const;
   void RefreshNow();
   int32_t PeriodEnd() const;
+  // The period a paced display really has: its frames' cadence where that is slower.
+  int32_t DisplayPeriod() const;
+  // The last refresh's period is over: by the clock, or because the display took it.
+  bool PeriodOver() const;
 
   Target& target_;
   Clock& clock_;

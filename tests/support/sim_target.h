@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "platform/raster/image.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/ui/frame_cadence.h"
 #include "platform/ui/target.h"
 
 namespace quorvels::testing {
@@ -67,6 +68,7 @@ class SimTarget : public Target {
   }
   bool PacedByDisplay() const override { return paced_; }
   bool ReadyToShow() const override { return !paced_ || !frame_pending_; }
+  int32_t DisplayFrameMs() const override { return paced_ ? cadence_.FrameMs() : 0; }
   int presents_not_ready() const { return presents_not_ready_; }
   // The display's frames from the start to `tick`.
   int FramesUpTo(int32_t tick) const {
@@ -99,7 +101,10 @@ class SimTarget : public Target {
     frame_pending_ = true;
     // After the display's last frame a present is never done.
     if (stop_at_ == 0 || TickDiff(frame, stop_at_) < 0) {
-      sim_.events.AtDisplay(frame, [this] { frame_pending_ = false; });
+      sim_.events.AtDisplay(frame, [this, frame] {
+        frame_pending_ = false;
+        cadence_.FrameDone(static_cast<uint32_t>(frame));
+      });
     }
   }
 
@@ -127,6 +132,7 @@ class SimTarget : public Target {
   int32_t stop_at_ = 0;
   bool frame_pending_ = false;
   int presents_not_ready_ = 0;
+  FrameCadence cadence_;
 };
 
 }  // namespace quorvels::testing

@@ -30,6 +30,9 @@ class Target {
   // Whether a Refresh now would reach the screen at once: false while the display has not yet
   // shown the last one. The display's events end a WaitForDisplay when this changes.
   virtual bool ReadyToShow() const { return true; }
+  // How many ms apart the display really takes pictures, where it shows; 0: unknown (the
+  // screen's refresh rate holds).
+  virtual int32_t DisplayFrameMs() const { return 0; }
 };
 
 }  // namespace quorvels

@@ -75,6 +75,7 @@ class WindowPeer {
   // What Target::PacedByDisplay and Target::ReadyToShow ask of the window.
   virtual bool PacedByDisplay() const { return false; }
   virtual bool ReadyToShow() const { return true; }
+  virtual int32_t DisplayFrameMs() const { return 0; }
 };
 
 class WindowSystem {

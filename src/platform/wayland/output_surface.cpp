@@ -188,10 +188,11 @@ void OutputSurface::OnToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
   self.owner_.OnCloseRequested(self);
 }
 
-void OutputSurface::OnFrameDone(void* data, wl_callback* callback, uint32_t /*time*/) {
+void OutputSurface::OnFrameDone(void* data, wl_callback* callback, uint32_t time) {
   auto& self = *static_cast<OutputSurface*>(data);
   wl_callback_destroy(callback);
   self.frame_ = nullptr;
+  self.cadence_.FrameDone(time);
   self.Commit();
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/frame_cadence.h"
 #include "platform/raster/geometry.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_connection.h"
@@ -56,6 +57,8 @@ class OutputSurface {
 
   // The last commit's frame is not done yet: a Show now would wait for it.
   bool AwaitsFrame() const { return frame_ != nullptr; }
+  // How often the compositor has done this surface's frames.
+  const FrameCadence& cadence() const { return cadence_; }
   // Nothing was shown on it yet.
   bool Fresh() const { return attached_ == nullptr && next_ == nullptr; }
   // Shows `buffer`; `damage` holds the buffer rectangles changed since the last call (all of
@@ -89,6 +92,7 @@ class OutputSurface {
   xdg_surface* xdg_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
   wl_callback* frame_ = nullptr;
+  FrameCadence cadence_;
   wp_viewport* viewport_ = nullptr;
   wp_fractional_scale_v1* fractional_ = nullptr;
   // The logical size the compositor configured (0 until told), and its preferred scale in

@@ -37,6 +37,7 @@ class WaylandWindowPeer : public WindowPeer {
   }
   bool PacedByDisplay() const override { return system_.PacedByDisplay(handle_); }
   bool ReadyToShow() const override { return system_.ReadyToShow(handle_); }
+  int32_t DisplayFrameMs() const override { return system_.DisplayFrameMs(handle_); }
 
  private:
   WaylandWindowSystem& system_;
@@ -204,6 +205,13 @@ bool WaylandWindowSystem::ReadyToShow(WindowHandle handle) const {
   if (it == windows_.end()) return true;
   const OutputSurface* surface = PictureSurface(it->second);
   return surface == nullptr || !surface->AwaitsFrame();
+}
+
+int32_t WaylandWindowSystem::DisplayFrameMs(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return 0;
+  const OutputSurface* surface = PictureSurface(it->second);
+  return surface != nullptr ? surface->cadence().FrameMs() : 0;
 }
 
 const OutputSurface* WaylandWindowSystem::PictureSurface(const Window& window) {

@@ -54,6 +54,7 @@ class WaylandWindowSystem : public WindowSystem,
   // done.
   bool PacedByDisplay(WindowHandle window) const;
   bool ReadyToShow(WindowHandle window) const;
+  int32_t DisplayFrameMs(WindowHandle window) const;
   void Destroy(WindowHandle window);
 
  private:

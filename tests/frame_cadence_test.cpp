@@ -22,7 +22,7 @@ TEST(FrameCadence, TheShortestRecentIntervalIsTheDisplaysCadence) {
        {UINT32_MAX - 30, UINT32_MAX - 13, 3, 20, 37, 54},
        17},
       {"a display that got faster: the new cadence at once", {0, 33, 66, 99, 132, 148, 164}, 16},
-      {"a display slower than one frame a second has none", {0, 2000, 4000, 6000, 8000}, 0},
+      {"a display slower than 20 frames a second has none", {0, 60, 120, 180, 240}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,6 +29,9 @@ class HandlerErrorPump final : public EventLoop {
   void WaitForDisplay(int32_t deadline_tick) override {
     Pass([this, deadline_tick] { inner_.WaitForDisplay(deadline_tick); });
   }
+  void WaitForPeriodEnd(int32_t deadline_tick) override {
+    Pass([this, deadline_tick] { inner_.WaitForPeriodEnd(deadline_tick); });
+  }
   void WaitForEvents() override {
     Pass([this] { inner_.WaitForEvents(); });
   }

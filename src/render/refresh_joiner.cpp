@@ -34,9 +34,8 @@ void RefreshJoiner::RefreshNow() {
 }
 
 bool RefreshJoiner::PeriodOver() const {
-  // A paced display that has taken the last picture asks for the next one: that is its period.
-  return TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_ ||
-         (target_.PacedByDisplay() && target_.ReadyToShow());
+  // Not the display's readiness: a compositor with nothing else to draw answers a frame at once.
+  return TickDiff(clock_.TickCount(), last_refresh_) >= period_ms_;
 }
 
 int32_t RefreshJoiner::DisplayPeriod() const {
@@ -110,13 +109,12 @@ void RefreshJoiner::WaitForStep(EventLoop& events, int32_t due, int32_t latest,
       events.WaitForDisplay(wake);
       continue;
     }
-    events.WaitUntil(wake);
-    // A wait longer than what the display leaves unread ends at the display's frame: that ends
-    // the period, and the steps due by now go out with their refresh.
-    const int32_t after = clock_.TickCount();
-    if (target_.PacedByDisplay() && target_.ReadyToShow() && TickDiff(after, due) >= 0 &&
-        TickDiff(after, wake) < 0) {
-      return;
+    // To a paced period's end the display's frame is read when it ends, however long the
+    // display's period: one wake-up a frame.
+    if (target_.PacedByDisplay() && wake == PeriodEnd()) {
+      events.WaitForPeriodEnd(wake);
+    } else {
+      events.WaitUntil(wake);
     }
   }
 }

@@ -84,6 +84,8 @@ void SimEventLoop::WaitUntil(int32_t deadline_tick) {
 
 void SimEventLoop::WaitForDisplay(int32_t deadline_tick) { Wait(deadline_tick, true); }
 
+void SimEventLoop::WaitForPeriodEnd(int32_t deadline_tick) { Wait(deadline_tick, false); }
+
 void SimEventLoop::Wait(int32_t deadline_tick, bool display_wakes) {
   ++wait_count_;
   MoveDueToPosted();

@@ -27,13 +27,15 @@ class SimEventLoop : public EventLoop {
   void ProcessPending() override;
   void WaitUntil(int32_t deadline_tick) override;
   void WaitForDisplay(int32_t deadline_tick) override;
+  void WaitForPeriodEnd(int32_t deadline_tick) override;
   void WaitForEvents() override;
   void Post(std::function<void()> task) override { posted_.push_back(std::move(task)); }
 
   // Runs the task as an event once the clock has reached the tick.
   void At(int32_t tick, std::function<void()> task);
   // The same for an event of the display server's (a frame done): as on the real backends, a
-  // WaitUntil of kCoalescedWaitMs or less leaves it until its deadline; WaitForDisplay does not.
+  // WaitUntil of kCoalescedWaitMs or less and WaitForPeriodEnd leave it until their deadline;
+  // WaitForDisplay does not.
   void AtDisplay(int32_t tick, std::function<void()> task);
   // A coarse system timer: a wait that nothing wakes ends late_by(deadline) ms after its
   // deadline instead of on it. An event still ends a wait when it comes.

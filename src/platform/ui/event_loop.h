@@ -18,6 +18,9 @@ class EventLoop {
   // WaitUntil for a wait on the display itself (its next frame): where a short WaitUntil
   // leaves the display's events until the deadline, they end this one as they come.
   virtual void WaitForDisplay(int32_t deadline_tick) { WaitUntil(deadline_tick); }
+  // WaitUntil to the end of a display period that may be longer than kCoalescedWaitMs (a
+  // compositor that repaints slower than its mode): the display's events are read when it ends.
+  virtual void WaitForPeriodEnd(int32_t deadline_tick) { WaitUntil(deadline_tick); }
   // Blocks until at least one event has been processed.
   virtual void WaitForEvents() = 0;
   // Queues a call to run as a pending event (after what is already queued).

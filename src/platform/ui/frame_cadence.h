@@ -32,7 +32,8 @@ class FrameCadence {
 
  private:
   static constexpr std::size_t kEnough = 4;
-  static constexpr uint32_t kLongestMs = 1000;  // slower than this is no cadence
+  // Slower than this is no cadence to wait for: input would wait as long.
+  static constexpr uint32_t kLongestMs = 50;
   std::array<uint32_t, 8> intervals_{};
   std::size_t next_ = 0;
   std::size_t count_ = 0;

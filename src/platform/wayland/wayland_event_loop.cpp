@@ -86,6 +86,16 @@ void WaylandEventLoop::ProcessPending() {
 }
 
 void WaylandEventLoop::WaitUntil(int32_t deadline_tick) {
+  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  Wait(deadline_tick, remaining <= kCoalescedWaitMs);
+}
+
+void WaylandEventLoop::WaitForPeriodEnd(int32_t deadline_tick) {
+  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
+  Wait(deadline_tick, remaining <= kLongestPeriodMs);
+}
+
+void WaylandEventLoop::Wait(int32_t deadline_tick, bool coalesced) {
   if (!tasks_.empty()) {
     ProcessPending();
     return;
@@ -95,7 +105,7 @@ void WaylandEventLoop::WaitUntil(int32_t deadline_tick) {
     ProcessPending();
     return;
   }
-  if (remaining <= kCoalescedWaitMs) {
+  if (coalesced) {
     // Only our own watches (the termination signals) end the sleep early; the compositor's
     // events are read when it ends.
     std::vector<pollfd> fds;

@@ -25,6 +25,7 @@ class WaylandEventLoop : public EventLoop {
   void ProcessPending() override;
   void WaitUntil(int32_t deadline_tick) override;
   void WaitForDisplay(int32_t deadline_tick) override;
+  void WaitForPeriodEnd(int32_t deadline_tick) override;
   void WaitForEvents() override;
   void Post(std::function<void()> task) override;
 
@@ -39,6 +40,11 @@ class WaylandEventLoop : public EventLoop {
   // Waits up to timeout_ms (-1: without limit) for the compositor or a watched descriptor and
   // dispatches what came; returns the number of events and tasks that came.
   int Poll(int timeout_ms);
+  // WaitUntil; `coalesced`: the compositor's events are read only when it ends.
+  void Wait(int32_t deadline_tick, bool coalesced);
+  // A period end further off than this is waited for as any other deadline: input must not
+  // wait longer.
+  static constexpr int32_t kLongestPeriodMs = 50;
   // Runs the tasks queued before it began; returns how many ran.
   int RunTasks();
 

@@ -49,18 +49,7 @@ wait_until 60 has_name org.gnome.SessionManager ||
   { tail -20 "$OUT/session.log" >&2; fail "gnome-session did not start"; }
 # GNOME's settings daemon offers org.freedesktop.ScreenSaver and hands its inhibits on.
 wait_until 60 has_name org.freedesktop.ScreenSaver || fail "nobody offers org.freedesktop.ScreenSaver"
-# The shell opens its overview once started up: wait for that (a loaded machine may take long,
-# and a shell may have opened it before the first look), then close it, until it stays closed.
-overview() {
-  on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
-    org.gnome.Shell OverviewActive | grep -q "$1"
-}
-wait_until 60 overview true || echo "note: the overview was not seen open; closing it anyway"
-close_overview() {
-  on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-    org.gnome.Shell OverviewActive '<false>' && overview false && sleep 2 && overview false
-}
-wait_until 60 close_overview || fail "cannot close the overview"
+close_gnome_overview
 USER_ENV+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
 idle_inhibited() {
   on_bus -d org.gnome.SessionManager -o /org/gnome/SessionManager \

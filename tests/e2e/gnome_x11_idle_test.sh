@@ -20,18 +20,7 @@ COMPOSITOR_PID=$BG_PID
 wait_until 60 has_name org.gnome.Mutter.IdleMonitor || fail "GNOME Shell did not start: $(tail -5 "$OUT/shell.err")"
 wait_until 60 has_name org.gnome.Shell || fail "GNOME Shell did not start: $(tail -5 "$OUT/shell.err")"
 ! has_name org.freedesktop.ScreenSaver || fail "something else owns org.freedesktop.ScreenSaver"
-# The shell opens its overview once started up, which holds the keyboard: close it, until it
-# stays closed.
-overview() {
-  on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
-    org.gnome.Shell OverviewActive | grep -q "$1"
-}
-wait_until 60 overview true || echo "note: the overview was not seen open; closing it anyway"
-close_overview() {
-  on_bus -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-    org.gnome.Shell OverviewActive '<false>' && overview false && sleep 2 && overview false
-}
-wait_until 60 close_overview || fail "cannot close the overview"
+close_gnome_overview
 note "GNOME Shell runs on the X server as its compositing manager"
 
 # Who asks Mutter's idle monitor for a watch.

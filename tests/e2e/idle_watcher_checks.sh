@@ -1,14 +1,14 @@
 # shellcheck shell=bash
 # The idle watcher's checks on a desktop that runs as the tests' user (sourced after
 # wayland_lib.sh or kwin_lib.sh; on an X server also after x_helpers.sh), shared by the tests of
-# each desktop, which keep only their own start-up, input and inhibit clients. The test defines
+# each desktop, which keep only their own start-up, input and inhibit clients (the session's
+# buses and end: desktop_session.sh, sourced here). The test defines
 # saver_shows (the saver's picture is on the screen) and end_input (input that ends a saver and
 # counts as activity), and may set after sourcing: INPUT_NAME (what that input is, for the
 # messages), HELD_CHECK, TRACE_KEYBOARD.
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
-needs dbus dbus-daemon
-needs libglib2.0-bin gdbus
+source "$SOURCE_DIR/tests/e2e/desktop_session.sh"
 HOLDER=$SOURCE_DIR/tests/e2e/inhibit_holder.py
 WAIT=3
 # Longer than the wait by far: the saver would have started in this time if nothing held it.
@@ -20,72 +20,9 @@ INPUT_NAME=input
 # along with each key, so nothing can have it before.
 TRACE_KEYBOARD=
 
-[[ -x /usr/bin/python3 ]] && /usr/bin/python3 -c 'import gi' 2>/dev/null ||
+if ! [[ -x /usr/bin/python3 ]] || ! /usr/bin/python3 -c 'import gi' 2>/dev/null; then
   fail "python3-gi is not installed (scripts/setup.sh)"
-
-on_bus() { as_user gdbus call --session "$@"; }
-has_name() {
-  on_bus -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner "$1" |
-    grep -q true
-}
-
-# start_bus NAME WHAT: a bus of the user's own on $XDG_RUNTIME_DIR/NAME, once it listens.
-start_bus() {
-  start_bg "$1" dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/$1"
-  wait_until 20 test -S "$XDG_RUNTIME_DIR/$1" || fail "$2 did not start: $(err_of "$1")"
-}
-# start_session_bus: a session bus of the user's own, where none is (sway, an X server): the
-# watcher then owns org.freedesktop.ScreenSaver on it, unless the desktop does.
-start_session_bus() {
-  start_bus bus "the session bus"
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-  USER_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
-}
-# start_system_bus: a stand-in system bus on a private socket, for what needs one (GNOME Shell
-# aborts without it; PowerDevil and upowerd serve on it).
-start_system_bus() {
-  start_bus system_bus "the stand-in system bus"
-  USER_ENV+=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/system_bus")
-}
-
-# A desktop's helpers start one another and outlive the processes the test started, but all
-# carry our runtime folder: the way to end exactly that session.
-session_pids() {
-  local pid
-  for pid in $(pgrep -u "$OWNER" 2>/dev/null); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" &&
-      echo "$pid"
-  done
-  return 0
-}
-end_session() {
-  local pids
-  pids=$(session_pids)
-  [[ -z $pids ]] && return 0
-  # shellcheck disable=SC2086 # one pid a word
-  kill $pids 2>/dev/null || true
-  wait_until 10 bash -c "[[ -z \$(ps -o pid= -p $(tr '\n' ',' <<<"$pids" | sed 's/,$//') 2>/dev/null | tr -d ' ') ]]" || {
-    # shellcheck disable=SC2046 # one pid a word
-    kill -9 $(session_pids) 2>/dev/null || true
-  }
-}
-# end_desktop: the trap of a test that runs a whole desktop: its session, what the test started,
-# then its X server, if any (start_desktop_x).
-end_desktop() {
-  end_session
-  wl_cleanup
-  if [[ -n ${XVFB_PID:-} ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
-}
-# start_desktop_x SIZE: an X server (x_helpers.sh) that the user's desktop runs on.
-start_desktop_x() {
-  XVFB_PID=
-  start_xvfb "$1"
-  xhost "+SI:localuser:$OWNER" >/dev/null
-  USER_ENV+=(DISPLAY="$DISPLAY")
-}
+fi
 
 # Gone, or a zombie: a watcher that the README's lines started is no child of ours, and
 # nobody reaps it here.
@@ -100,9 +37,10 @@ watcher_lock() {
   echo "$XDG_RUNTIME_DIR/quorvels-window-idle-watcher-${name,,}.lock"
 }
 
-# check_readme_unit DESKTOP HOST: the README's lines for DESKTOP (its systemd block), as written, with
-# the installed unit, against a stand-in for `systemctl --user` (whose user manager cannot run
-# here): on starts the installed watcher (--wait 300) on HOST's display, off ends it.
+# check_readme_unit DESKTOP HOST: the README's lines for DESKTOP (its systemd block), as
+# written, with the installed unit, against a stand-in for `systemctl --user` (whose user
+# manager cannot run here): on starts the installed watcher (--wait 300) on HOST's display, and
+# off ends it.
 check_readme_unit() {
   local desktop=$1 host=$2 prefix=$E2E_WORK/prefix
   cmake --install "$BUILD_DIR" --component Unspecified --prefix "$prefix" >"$OUT/install.log" ||

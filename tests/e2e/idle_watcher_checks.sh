@@ -1,11 +1,11 @@
 # shellcheck shell=bash
 # The idle watcher's checks on a desktop that runs as the tests' user (sourced after
 # wayland_lib.sh or kwin_lib.sh; on an X server also after x_helpers.sh), shared by the tests of
-# each desktop, which keep only their own start-up, input and inhibit clients (the session's
-# buses and end: desktop_session.sh, sourced here). The test defines
-# saver_shows (the saver's picture is on the screen) and end_input (input that ends a saver and
-# counts as activity), and may set after sourcing: INPUT_NAME (what that input is, for the
-# messages), HELD_CHECK, TRACE_KEYBOARD.
+# each desktop, which keep only their own start-up, input and inhibit clients; the session's
+# buses and its end are desktop_session.sh's, sourced here. The test defines saver_shows (the
+# saver's picture is on the screen) and end_input (input that ends a saver and counts as
+# activity), and may set after sourcing: INPUT_NAME (that input, for the messages),
+# HELD_CHECK, TRACE_KEYBOARD.
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$SOURCE_DIR/tests/lib/readme_block.sh"
 source "$SOURCE_DIR/tests/e2e/desktop_session.sh"

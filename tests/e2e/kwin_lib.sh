@@ -79,6 +79,11 @@ stop_kwin() {
 
 # kwin_shot OUTPUT FILE: a screenshot of one output (Virtual-0...) into $OUT/FILE.
 kwin_shot() { as_user "$KWIN_SCREENSHOT" "$1" "$OUT/$2"; }
+# kwin_draws OUTPUT: two shots of the output a moment apart differ: something draws on it.
+kwin_draws() {
+  kwin_shot "$1" draw-a.png && sleep 0.3 && kwin_shot "$1" draw-b.png &&
+    (($("$PNG_PROBE" differ "$OUT/draw-a.png" "$OUT/draw-b.png") > 0))
+}
 # kwin_key CODE...: each evdev key pressed and released.
 kwin_key() { as_user "$FAKE_INPUT" key "$@"; }
 # kwin_move COUNT: COUNT small pointer moves.

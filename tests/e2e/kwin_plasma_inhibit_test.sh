@@ -16,12 +16,9 @@ POWERDEVIL=/usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil
   fail "PowerDevil or upowerd is not installed (scripts/setup.sh)"
 
 start_kwin 1 1280 720
-saver_shows() {
-  kwin_shot Virtual-0 draw-a.png && sleep 0.3 && kwin_shot Virtual-0 draw-b.png &&
-    (($("$PNG_PROBE" differ "$OUT/draw-a.png" "$OUT/draw-b.png") > 0))
-}
+saver_shows() { kwin_draws Virtual-0; }
 end_input() { kwin_key "$KEY_A"; }
-on_bus() { as_user gdbus call --session "$@"; }
+INPUT_NAME="a key"
 owner_of() {
   on_bus -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.GetNameOwner "$1"
 }
@@ -31,20 +28,14 @@ wait_until 30 locker_owns ||
   fail "org.freedesktop.ScreenSaver is not KWin's: $(owner_of org.freedesktop.ScreenSaver 2>&1)"
 note "KWin's screen locker owns org.freedesktop.ScreenSaver"
 
-start_bg watcher "$QUORVELS" --idle --wait "$WAIT"
-WATCHER=$BG_PID
-wait_until 60 saver_up || fail "no saver after the wait: $(err_of watcher)"
-end_input
-wait_until 30 saver_gone || fail "a key did not end the saver"
-wait_until 60 saver_up || fail "no saver after the next wait"
+check_saver_starts
+check_input_restarts
 note "the saver starts after the wait; a key ends it; it starts again"
 # Started before PowerDevil, as a session may start them: it says so, and asks again later.
 LATE="quorvels: org.freedesktop.ScreenSaver belongs to another program, and neither GNOME's session manager nor KDE's power management answers yet: until one does, players cannot hold the saver off"
-[[ $(err_of watcher) == "$LATE" ]] || fail "the watcher said [$(err_of watcher)], not the one line on PowerDevil"
+[[ $(watcher_said) == "$LATE" ]] || fail "the watcher said [$(watcher_said)], not the one line on PowerDevil"
 
-start_bg system_bus dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/system_bus"
-USER_ENV+=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/system_bus")
-wait_until 20 test -S "$XDG_RUNTIME_DIR/system_bus" || fail "the stand-in system bus did not start"
+start_system_bus
 start_bg upower /usr/libexec/upowerd
 start_bg powerdevil env QT_QPA_PLATFORM=wayland "$POWERDEVIL"
 agent() {
@@ -59,12 +50,7 @@ note "PowerDevil, started after the watcher, answers"
 hold_dbus_inhibit player
 inhibited() { agent | grep -q true; }
 wait_until 30 inhibited || fail "KWin's inhibit never reached PowerDevil's policy agent"
-end_input
-wait_until 30 saver_gone || fail "a key did not end the saver"
-stays_gone "$HELD_CHECK" || fail "the saver started while Plasma's inhibit was held"
-echo release >&"$HOLDER_FD"
-wait_until 20 grep -q released "$OUT/player.out" || fail "UnInhibit failed: $(err_of player)"
-wait_until 60 saver_up || fail "no saver after the inhibit was released"
+check_held_off "Plasma's inhibit" uninhibit player
 exec {HOLDER_FD}>&-
-[[ $(err_of watcher) == "$LATE" ]] || fail "the watcher said: $(err_of watcher)"
+[[ $(watcher_said) == "$LATE" ]] || fail "the watcher said: $(watcher_said)"
 note "a player's inhibit on KWin's org.freedesktop.ScreenSaver keeps it off for $HELD_CHECK s (asked of PowerDevil); UnInhibit lets it start"

@@ -36,6 +36,8 @@ saver=$(idle_saver)
 E2E_PIDS=("$saver" "${E2E_PIDS[@]}")
 note "an idle inhibitor holds swayidle off for 5 s; once released, swayidle starts the saver on KWin"
 
+# A key sent before the saver's window is up goes to no window and is lost: its picture first.
+wait_until 20 kwin_draws Virtual-0 || fail "the saver that swayidle started draws nothing"
 kwin_key "$KEY_A"
 wait_until 15 bash -c "! kill -0 $saver 2>/dev/null" || fail "a key did not end the saver that swayidle started"
 note "a key ends the saver that swayidle started"

@@ -11,6 +11,7 @@ start_session_bus
 start_sway "output HEADLESS-1 resolution 640x480"
 saver_shows() { changes_within 1 HEADLESS-1; }
 end_input() { as_user "$VIRTUAL_POINTER" click; }
+INPUT_NAME="a button"
 
 # --- the README's sway lines, as written: on (in the config, and started now), then off ---
 as_user mkdir -p "$HOME/.config/sway"
@@ -28,7 +29,6 @@ as_user bash -c "$(readme_block "$SOURCE_DIR/README.md" idle-sway-off)" </dev/nu
 # It has let go of the session's lock by then; the process itself ends a moment later.
 as_user flock -n "$(watcher_lock)" true ||
   fail "the off line returned while the watcher held the session's lock"
-ended() { local state; state=$(ps -o stat= -p "$1") || return 0; [[ $state == Z* ]]; }
 wait_until 20 ended "$readme_watcher" || fail "the watcher runs on after the off line"
 ! grep -q "quorvels" "$HOME/.config/sway/config" || fail "the off line left the config's line"
 note "the README's sway lines start the watcher (--wait 300) from sway and its config, and end it"

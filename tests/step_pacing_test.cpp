@@ -148,9 +148,9 @@ TEST(StepPacing, TheDisplaysFramesPaceTheRefreshes) {
     double refresh_hz;
     int32_t first_frame;    // against the renderer's start
     double display_hz = 0;  // how often the display really takes a picture, if slower
-  } cases[] = {{9, 60, 0},    {9, 60, 5},  {9, 60, 11}, {9, 60, 16},     {8, 60, 3},
-               {9, 59.94, 2}, {9, 144, 4}, {8, 144, 1}, {7, 60, 9},      {9, 60, 4, 39.2},
-               {8, 60, 7, 39.2}};
+  } cases[] = {{9, 60, 0}, {9, 60, 5},       {9, 60, 11},     {9, 60, 16},
+               {8, 60, 3}, {9, 59.94, 2},    {9, 144, 4},     {8, 144, 1},
+               {7, 60, 9}, {9, 60, 4, 39.2}, {8, 60, 7, 39.2}};
   constexpr int32_t kRunMs = 3000;
   for (const Case& c : cases) {
     const double display_hz = c.display_hz > 0 ? c.display_hz : c.refresh_hz;

@@ -36,9 +36,10 @@ void SimEventLoop::MoveDueToPosted() {
     const bool scheduled_due = !scheduled_.empty() && scheduled_.begin()->first <= now;
     const bool display_due = !display_.empty() && display_.begin()->first <= now;
     if (!scheduled_due && !display_due) return;
-    auto& from = !display_due || (scheduled_due && scheduled_.begin()->first <= display_.begin()->first)
-                     ? scheduled_
-                     : display_;
+    auto& from =
+        !display_due || (scheduled_due && scheduled_.begin()->first <= display_.begin()->first)
+            ? scheduled_
+            : display_;
     posted_.push_back(std::move(from.begin()->second));
     from.erase(from.begin());
   }

@@ -25,9 +25,7 @@ class ImageWindow : public Target {
   void Refresh() override;
   bool PacedByDisplay() const override { return peer_ != nullptr && peer_->PacedByDisplay(); }
   bool ReadyToShow() const override { return peer_ == nullptr || peer_->ReadyToShow(); }
-  int32_t DisplayFrameMs() const override {
-    return peer_ != nullptr ? peer_->DisplayFrameMs() : 0;
-  }
+  int32_t DisplayFrameMs() const override { return peer_ != nullptr ? peer_->DisplayFrameMs() : 0; }
 
  protected:
   explicit ImageWindow(Platform& platform) : platform_(platform) {}

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/frame_cadence.h"
 #include "platform/raster/geometry.h"
+#include "platform/ui/frame_cadence.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_connection.h"
 

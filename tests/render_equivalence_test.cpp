@@ -275,9 +275,9 @@ TEST(RenderEquivalence, WholeRunsMatch) {
         TilePainter fast;
         LiteralPainter literal;
         if (k == 0) {
-          RunPatternWith(run.app, target, fast);
+          RunPatternWith(RenderContextOf(run.app), target, fast);
         } else {
-          RunPatternWith(run.app, target, literal);
+          RunPatternWith(RenderContextOf(run.app), target, literal);
         }
         EXPECT_FALSE(run.sim.events.TimeLimitHit());
         run.final_image = target.image();

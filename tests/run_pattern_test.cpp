@@ -134,7 +134,7 @@ class RunPatternTest : public ::testing::Test {
   }
 
   void Run() {
-    RunPatternWith(app, target, spy);
+    RunPatternWith(RenderContextOf(app), target, spy);
     EXPECT_FALSE(sim.events.TimeLimitHit()) << "the run was ended by the time limit";
   }
   // Ends the run as pass number `pass` begins.
@@ -211,7 +211,7 @@ TEST_F(RunPatternTest, PacingFirstStepUndelayedThenStepDelayApart) {
     local.events.At(TickAdd(c.start_tick, 60 * c.delay + c.delay / 2 + 1),
                     [&] { local_target.Close(); });
     local.events.SetTimeLimitAfter(100 * c.delay);
-    RunPattern(local_app, local_target);
+    RunPattern(RenderContextOf(local_app), local_target);
     EXPECT_FALSE(local.events.TimeLimitHit());
     const auto& presents = local_target.presents();
     ASSERT_EQ(presents.size(), 62u);
@@ -282,7 +282,7 @@ TEST_F(RunPatternTest, ClearingCheckAfterEveryPass) {
       }
     };
     local.events.SetTimeLimitAfter(100000);
-    RunPatternWith(local_app, local_target, local_spy);
+    RunPatternWith(RenderContextOf(local_app), local_target, local_spy);
     ASSERT_EQ(local_spy.passes.size(), 4u);
     for (int p = 0; p < 3; ++p) {
       EXPECT_EQ(local_spy.passes[p + 1].draws_before - local_spy.passes[p].bands.back().draws,
@@ -393,7 +393,7 @@ class FlatTargetTest : public RunPatternTest {
 };
 
 TEST_F(FlatTargetTest, HeightZeroIsReportedToTheCaller) {
-  EXPECT_THROW(RunPatternWith(app, target, spy), std::domain_error);
+  EXPECT_THROW(RunPatternWith(RenderContextOf(app), target, spy), std::domain_error);
   EXPECT_TRUE(spy.calls.empty()) << "nothing was made";
 }
 
@@ -422,7 +422,7 @@ TEST_F(RunPatternTest, ErrorsInTheLoopEndItThroughTheTeardown) {
       }
     };
     local.events.SetTimeLimitAfter(100000);
-    EXPECT_NO_THROW(RunPatternWith(local_app, local_target, local_spy));
+    EXPECT_NO_THROW(RunPatternWith(RenderContextOf(local_app), local_target, local_spy));
     EXPECT_FALSE(local.events.TimeLimitHit());
     EXPECT_EQ(local_spy.bands, static_cast<int>(c.bands));
     EXPECT_EQ(local_spy.calls.back().rfind("free", 0), 0u);
@@ -468,7 +468,7 @@ TEST_F(RunPatternTest, ErrorsOfHandlersRunInItsPumpsPassTheTrap) {
     }
     local.events.SetTimeLimitAfter(100000);
     try {
-      RunPatternWith(local_app, local_target, local_spy);
+      RunPatternWith(RenderContextOf(local_app), local_target, local_spy);
       ADD_FAILURE() << "the handler's error was swallowed";
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "store is full");

@@ -79,7 +79,7 @@ TEST_F(SnapshotRendererTest, PassesCountStepsHoweverRefreshesAreJoined) {
     App app(sim.platform, store_);
     CountedSnapshotTarget target(sim.platform, app.settings, 160, 90, 2);
     target.SetBackColor(0);
-    RunPattern(app, target);
+    RunPattern(RenderContextOf(app), target);
     return Run{target.image(), target.StepsDrawn(), target.refreshes};
   };
   const Run unjoined = draw(0);

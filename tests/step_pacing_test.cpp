@@ -78,7 +78,7 @@ struct PacedRun {
   void RunFor(int32_t close_after) {
     sim.events.At(kStart + close_after, [this] { target.Close(); });
     sim.events.SetTimeLimitAfter(close_after + 1000);
-    RunPatternWith(app, target, bands);
+    RunPatternWith(RenderContextOf(app), target, bands);
     EXPECT_FALSE(sim.events.TimeLimitHit());
   }
 

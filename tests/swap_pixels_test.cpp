@@ -177,7 +177,7 @@ void RunFor(sim::SimPlatform& sim, T& target, const Settings& settings, int32_t 
   app.settings = settings;
   sim.events.At(TickAdd(sim.clock.TickCount(), ms), [&] { target.Close(); });
   sim.events.SetTimeLimitAfter(ms * 10);
-  RunPattern(app, target);
+  RunPattern(RenderContextOf(app), target);
   EXPECT_FALSE(sim.events.TimeLimitHit());
 }
 

@@ -30,7 +30,7 @@ SnapshotResult RenderSnapshot(const SnapshotRequest& request, SettingsStore& sto
   sim.random.Use(background_random);
   target.SetBackColor(RandomBackColor(sim.platform.random));
   sim.random.Use(random);
-  RunPattern(app, target);
+  RunPattern(RenderContextOf(app), target);
   if (target.StepsDrawn() < target.StepsWanted()) {
     throw std::runtime_error("the renderer stopped after " + std::to_string(target.StepsDrawn()) +
                              " of " + std::to_string(target.StepsWanted()) + " steps");

@@ -326,7 +326,7 @@ void quorvelsCfg::OnActivate() {
   if (PreviewStarted) return;
   PreviewStarted = true;
   // Returns once the preview's window is gone: the rest of the dialog's life runs inside.
-  RunPattern(app_, PreviewPic);
+  RunPattern(RenderContextOf(app_), PreviewPic);
 }
 
 void quorvelsCfg::OnKeyDown(int16_t key_code, int16_t shift) { keyboard_.KeyDown(key_code, shift); }

@@ -59,13 +59,13 @@ int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height) {
   return RoundToInt32(static_cast<double>(screen_px) / target_height);
 }
 
-void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
+void RunPatternWith(const RenderContext& context, Target& target, PatternPainter& painter) {
   // Every pump of the renderer goes through this, so that its trap catches only its own errors.
-  HandlerErrorPump pump(app.platform.events);
-  Platform platform{app.platform.clock,   pump,
-                    app.platform.random,  app.platform.desktop,
-                    app.platform.windows, app.platform.dialogs};
-  Settings& settings = app.settings;
+  HandlerErrorPump pump(context.platform.events);
+  Platform platform{context.platform.clock,   pump,
+                    context.platform.random,  context.platform.desktop,
+                    context.platform.windows, context.platform.dialogs};
+  Settings& settings = context.settings;
   RandomSource& random = platform.random;
 
   random.SeedFromClock();
@@ -76,10 +76,10 @@ void RunPatternWith(App& app, Target& target, PatternPainter& painter) {
   // nothing but the zeroes of its start: then the stored values count, as for any renderer
   // without the dialog.
   if (platform.desktop.FindWindow(kConfigureLookupTitle) == 0 || !SettingsLoaded(settings)) {
-    LoadSettings(settings, app.store);
+    LoadSettings(settings, context.store);
   }
   // The command line's settings hold for the whole run, over whatever was loaded.
-  ApplySettingOverrides(app.overrides, settings);
+  ApplySettingOverrides(context.overrides, settings);
 
   const auto window_exists = [&] { return platform.desktop.IsWindow(window); };
   StepSchedule schedule(platform.clock.TickCount());

@@ -6,7 +6,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/target.h"
 #include "render/pattern_painter.h"
-#include "settings/app.h"
+#include "render/render_context.h"
 
 namespace quorvels {
 
@@ -19,6 +19,6 @@ inline constexpr std::array<int32_t, 6> ClearOdds{0, 141, 57, 12, 3, 1};
 int32_t ShrinkFactorFor(const ScreenInfo& screen, int32_t target_height);
 
 // RunPattern with the given painter.
-void RunPatternWith(App& app, Target& target, PatternPainter& painter);
+void RunPatternWith(const RenderContext& context, Target& target, PatternPainter& painter);
 
 }  // namespace quorvels

@@ -5,9 +5,9 @@
 
 namespace quorvels {
 
-void RunPattern(App& app, Target& target) {
+void RunPattern(const RenderContext& context, Target& target) {
   TilePainter painter;
-  RunPatternWith(app, target, painter);
+  RunPatternWith(context, target, painter);
 }
 
 }  // namespace quorvels

@@ -82,7 +82,7 @@ void quorvelsSvr::OnActivate() {
     return;
   }
   renderer_started_ = true;
-  RunPattern(app_, *this);
+  RunPattern(RenderContextOf(app_), *this);
 }
 
 void quorvelsSvr::OnMouseDown(int16_t, int16_t, float, float) { Unload(); }

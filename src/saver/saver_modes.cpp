@@ -72,7 +72,7 @@ void ShowPreview(App& app) {
   }
   // A host may resize its window (xscreensaver does on a screen change): the picture fills it.
   picture.FollowClientOf(host);
-  RunPattern(app, picture);
+  RunPattern(RenderContextOf(app), picture);
   platform.desktop.SetParent(picture.hwnd(), previous);
 }
 

@@ -77,6 +77,11 @@ wl_cleanup() {
   if [[ -n $SANITIZER_DIR && -d $E2E_WORK/sanitizer ]]; then
     cp "$E2E_WORK"/sanitizer/* "$SANITIZER_DIR"/ 2>/dev/null || true
   fi
+  # A desktop's document portal mounts a FUSE file system in the runtime folder, which stays
+  # mounted when the portal is killed: it goes before the folder does.
+  local mounted
+  while read -r mounted; do umount -l "$mounted" 2>/dev/null || true; done < <(
+    awk -v work="$E2E_WORK/" 'index($2, work) == 1 { print $2 }' /proc/mounts)
   [[ -n ${KEEP_WORK:-} ]] || rm -rf "$E2E_WORK"
 }
 trap wl_cleanup EXIT
@@ -99,6 +104,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/needs.sh"
 needs sway sway swaymsg swaynag
 needs grim grim
 needs wtype wtype
+needs mount umount
 running() { kill -0 "$1" 2>/dev/null; }
 
 # start_bg NAME COMMAND...: COMMAND as the user in the background, output in $OUT/NAME.out and

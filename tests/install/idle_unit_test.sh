@@ -62,7 +62,8 @@ watcher=$(cat "$pid_file")
 pids+=("$watcher")
 [[ $(cat "$lock") == "$watcher" ]] || fail "the lock names $(cat "$lock"), the unit started $watcher"
 args=$(tr '\0' ' ' <"/proc/$watcher/cmdline")
-[[ $args == "$prefix/bin/quorvels --idle --wait 300 " ]] || fail "the unit's watcher runs as [$args]"
+[[ $args == "$prefix/bin/quorvels --idle --wait 300 " ]] ||
+  fail "the unit's watcher runs as [$args] (state $(ps -o stat= -p "$watcher" || echo gone)): $(cat "$XDG_RUNTIME_DIR/stand-in-quorvels-idle.service.log")"
 note "the README's on line enables the unit and starts $args"
 
 bash -c "$(readme_block "$SOURCE_DIR/README.md" idle-systemd-off)" >"$WORK/off.log" 2>&1 ||

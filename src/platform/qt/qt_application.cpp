@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/qt/accessible_widgets.h"
 
@@ -41,7 +42,11 @@ void SayIfTheCompositorWentAway() {
   SayTheCompositorWentAway();
 }
 
-void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/,
+// The platform plugin's last warning: when it cannot start, its fatal line alone does not say
+// why ("no Qt platform plugin could be initialized"), and this does.
+QString g_last_platform_warning;
+
+void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
   // The Wayland platform's last word before it ends the process itself (status 1, past every
   // handler of ours) when it finds the compositor gone. Its event thread may say it after the
@@ -50,7 +55,15 @@ void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& /*context*/
     SayTheCompositorWentAway();
     return;
   }
+  const bool platform_plugin =
+      context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa");
+  if (type == QtWarningMsg && (platform_plugin || message.contains(QStringLiteral("plugin")))) {
+    g_last_platform_warning = message;
+  }
   if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  if (type == QtFatalMsg && !g_last_platform_warning.isEmpty()) {
+    std::fprintf(stderr, "quorvels: %s\n", g_last_platform_warning.toLocal8Bit().constData());
+  }
   std::fprintf(stderr, "quorvels: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
 }

@@ -82,7 +82,8 @@ wl_cleanup() {
   local mounted
   while read -r mounted; do umount -l "$mounted" 2>/dev/null || true; done < <(
     awk -v work="$E2E_WORK/" 'index($2, work) == 1 { print $2 }' /proc/mounts)
-  [[ -n ${KEEP_WORK:-} ]] || rm -rf "$E2E_WORK"
+  # What cannot go is said, and the cleanup goes on: the caller's trap ends its X server after.
+  [[ -n ${KEEP_WORK:-} ]] || rm -rf "$E2E_WORK" || echo "note: $E2E_WORK could not be removed" >&2
 }
 trap wl_cleanup EXIT
 

@@ -147,11 +147,14 @@ std::unique_ptr<QApplication> StartToolkit(const char* program_name, std::string
     error = "no X display (DISPLAY is not set)";
     return nullptr;
   }
-  xcb_connection_t* probe =
-      platform == ToolkitPlatform::kX11 ? xcb_connect(nullptr, nullptr) : nullptr;
-  const bool reachable = probe == nullptr || xcb_connection_has_error(probe) == 0;
-  if (probe != nullptr) xcb_disconnect(probe);
-  if (!reachable) {
+  // The probe stays connected until the toolkit is: an X server whose last client leaves
+  // resets, and one that resets as the toolkit connects drops that connection.
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> probe(
+      platform == ToolkitPlatform::kX11 ? xcb_connect(nullptr, nullptr) : nullptr,
+      [](xcb_connection_t* connection) {
+        if (connection != nullptr) xcb_disconnect(connection);
+      });
+  if (probe != nullptr && xcb_connection_has_error(probe.get()) != 0) {
     error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
     return nullptr;
   }

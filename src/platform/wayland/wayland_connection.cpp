@@ -231,7 +231,19 @@ PixelSize Connection::PictureSize(const Output& output) const {
   if (viewporter() != nullptr || output.logical_width <= 0 || output.logical_height <= 0) {
     return {output.width, output.height};
   }
-  return {output.logical_width * output.scale, output.logical_height * output.scale};
+  // Each side reaches every device pixel: a logical size the compositor rounded down (2560
+  // at scale 3 is 853.33 logical pixels, told as 853) times the scale falls a pixel short, so
+  // a side is at least the mode's, rounded up to a whole logical pixel. The mode is the
+  // output's untransformed size: a rotated output's sides are its logical ones swapped.
+  const int32_t scale = output.scale;
+  const bool turned =
+      (output.logical_width > output.logical_height) != (output.width > output.height);
+  const int32_t mode_width = turned ? output.height : output.width;
+  const int32_t mode_height = turned ? output.width : output.height;
+  const auto side = [scale](int32_t logical, int32_t device) {
+    return std::max(logical, (device + scale - 1) / scale) * scale;
+  };
+  return {side(output.logical_width, mode_width), side(output.logical_height, mode_height)};
 }
 
 void Connection::OnOutputMode(void* data, wl_output* proxy, uint32_t flags, int32_t width,

@@ -178,7 +178,9 @@ done <"$work/declared"
 
 # Every program from outside the base system is declared by a needs line.
 while read -r word path file; do
-  printf '%s\n' "${NOT_RUN[@]}" | grep -qxF -- "$word" && continue
+  # No pipe into grep -q here: it ends at the first match, and under pipefail the writer's
+  # SIGPIPE would count the word as run.
+  [[ " ${NOT_RUN[*]} " == *" $word "* ]] && continue
   awk -v t="$word" '$1 == t { found = 1 } END { exit !found }' "$work/declared" && continue
   owner=$(owner_of "$path")
   if [[ -z $owner ]]; then

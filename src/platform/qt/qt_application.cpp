@@ -44,7 +44,9 @@ void SayIfTheCompositorWentAway() {
 
 // The platform plugin's last warning: when it cannot start, its fatal line alone does not say
 // why ("no Qt platform plugin could be initialized"), and this does.
+// The Wayland platform's event thread logs too: the mutex guards it.
 QString g_last_platform_warning;
+std::mutex g_platform_warning_mutex;
 
 void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
@@ -58,11 +60,15 @@ void KeepOnlyToolkitErrors(QtMsgType type, const QMessageLogContext& context,
   const bool platform_plugin =
       context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa");
   if (type == QtWarningMsg && (platform_plugin || message.contains(QStringLiteral("plugin")))) {
+    const std::lock_guard lock(g_platform_warning_mutex);
     g_last_platform_warning = message;
   }
   if (type != QtCriticalMsg && type != QtFatalMsg) return;
-  if (type == QtFatalMsg && !g_last_platform_warning.isEmpty()) {
-    std::fprintf(stderr, "quorvels: %s\n", g_last_platform_warning.toLocal8Bit().constData());
+  if (type == QtFatalMsg) {
+    const std::lock_guard lock(g_platform_warning_mutex);
+    if (!g_last_platform_warning.isEmpty()) {
+      std::fprintf(stderr, "quorvels: %s\n", g_last_platform_warning.toLocal8Bit().constData());
+    }
   }
   std::fprintf(stderr, "quorvels: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);

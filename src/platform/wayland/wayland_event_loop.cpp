@@ -122,17 +122,8 @@ void WaylandEventLoop::Wait(int32_t deadline_tick, bool coalesced) {
 }
 
 void WaylandEventLoop::WaitForDisplay(int32_t deadline_tick) {
-  const int32_t remaining = TickDiff(deadline_tick, clock_.TickCount());
-  if (!tasks_.empty() || remaining <= 0) {
-    ProcessPending();
-    return;
-  }
   // The frame callback ends the wait as it comes: no sleep that leaves the socket unread.
-  Poll(remaining);
-  look_.Looked(posix::MonotonicNanoseconds());
-  RunTasks();
-  if (!lost_) wl_display_flush(connection_.display());
-  RethrowKeptError();
+  Wait(deadline_tick, false);
 }
 
 void WaylandEventLoop::WaitForEvents() {
